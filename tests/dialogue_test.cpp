@@ -1,0 +1,188 @@
+// The program end to end: run as a separate process, its standard streams on
+// real pipes, compared byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+
+// Found by GoogleTest next to ChildOutput, in the global namespace.
+void PrintTo(ChildOutput output, std::ostream* out) { *out << describe(output); }
+
+namespace {
+
+// The program under test, started through POWER_TEST_LAUNCHER (say, a memory
+// checker) when that is set.
+std::vector<std::string> power_command(const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> command;
+  if (const char* launcher = std::getenv("POWER_TEST_LAUNCHER")) {
+    std::istringstream words(launcher);
+    for (std::string word; words >> word;) {
+      command.push_back(word);
+    }
+  }
+  command.emplace_back(POWER_PROGRAM_PATH);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// Long enough for a slow, loaded machine; only a program that hangs waits it out.
+constexpr std::chrono::milliseconds patience{10'000};
+
+const std::string prompts = "Base: Esponente: ";
+
+struct Row {
+  std::string name;
+  std::string input;
+  std::string output;
+  std::string error;
+  int status;
+};
+
+const Row rows[] = {
+    {"separate_lines", "2\n10\n", prompts + "Potenza = 1024\n", "", 0},
+    {"one_line", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
+    {"negative_base", "-2\n3\n", prompts + "Potenza = -8\n", "", 0},
+    {"plus_sign", "+5\n2\n", prompts + "Potenza = 25\n", "", 0},
+    {"negative_exponent", "5\n-3\n", prompts + "Potenza = 1\n", "", 0},
+    {"zero_exponent", "-7 0\n", prompts + "Potenza = 1\n", "", 0},
+    {"wraps_to_minimum", "2\n31\n", prompts + "Potenza = -2147483648\n", "", 0},
+    {"wraps_to_zero", "2 32\n", prompts + "Potenza = 0\n", "", 0},
+    {"limits_read_exactly", "-2147483648 1\n", prompts + "Potenza = -2147483648\n", "", 0},
+    // The decimal point ends the base and then fails the exponent, at once.
+    {"decimal_point", "3.7\n", prompts + "Potenza = 1\n", "", 0},
+    {"word_as_exponent", "7\nsette\n", prompts + "Potenza = 1\n", "", 0},
+    {"word_as_base", "due 10\n", prompts + "Potenza = 1\n", "", 0},
+    // A sign must be followed at once by a digit.
+    {"sign_then_blank", "2 - 3\n", prompts + "Potenza = 1\n", "", 0},
+    // Decimal only: the x stays behind and fails the exponent.
+    {"hexadecimal_base", "0x1A 3\n", prompts + "Potenza = 1\n", "", 0},
+    {"hexadecimal_exponent", "2 0x1A\n", prompts + "Potenza = 1\n", "", 0},
+    {"leading_zeros_are_decimal", "010 002\n", prompts + "Potenza = 100\n", "", 0},
+    {"text_after_exponent", "2 10abc\n", prompts + "Potenza = 1024\n", "", 0},
+    {"exponent_clamped_up", "-1 99999999999\n", prompts + "Potenza = -1\n", "", 0},
+    {"exponent_clamped_down", "5 -99999999999\n", prompts + "Potenza = 1\n", "", 0},
+    // A clamped base fails the stream, so the exponent is never read.
+    {"base_clamped_up", "99999999999 3\n", prompts + "Potenza = 1\n", "", 0},
+    {"base_clamped_down", "-99999999999 3\n", prompts + "Potenza = 1\n", "", 0},
+    {"largest_exponent", "3 2147483647\n", prompts + "Potenza = -1431655765\n", "", 0},
+    {"largest_exponent_of_two", "2 2147483647\n", prompts + "Potenza = 0\n", "", 0},
+    {"empty_input", "", prompts + "Potenza = 1\n", "", 0},
+    {"only_blanks", " \n\t\n", prompts + "Potenza = 1\n", "", 0},
+    {"base_then_end", "7", prompts + "Potenza = 1\n", "", 0},
+    {"base_line_then_end", "7\n", prompts + "Potenza = 1\n", "", 0},
+    {"exponent_runs_to_end", "2 10", prompts + "Potenza = 1024\n", "", 0},
+    {"empty_lines_first", "\n\n\n2\n\n10\n", prompts + "Potenza = 1024\n", "", 0},
+    {"every_blank", " \t\v\f\r\n2\r\n\t \v\f10\r\n", prompts + "Potenza = 1024\n", "", 0},
+};
+
+// Names each case after its row, in test names and in failure messages.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+template <typename Param>
+std::string name_of(const testing::TestParamInfo<Param>& test) {
+  return test.param.name;
+}
+
+class Dialogue : public testing::TestWithParam<Row> {};
+
+TEST_P(Dialogue, WritesExactlyTheseBytes) {
+  const Row& row = GetParam();
+  const ChildOutcome outcome = run_child(power_command(), row.input);
+  EXPECT_EQ(outcome.output, row.output);
+  EXPECT_EQ(outcome.error, row.error);
+  EXPECT_EQ(outcome.status, row.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(rows), name_of<Row>);
+
+TEST(DialogueTiming, EachPromptIsOnThePipeBeforeTheProgramWaits) {
+  ChildProcess child(power_command());
+  EXPECT_EQ(child.wait_for_output("Base: ", patience), "Base: ");
+  child.send("2\n");
+  EXPECT_EQ(child.wait_for_output("Esponente: ", patience), prompts);
+  child.send("10\n");
+  const ChildOutcome outcome = child.finish();
+  EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(DialogueArguments, AreIgnored) {
+  const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
+  EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+class UnwritableOutput : public testing::TestWithParam<ChildOutput> {};
+
+TEST_P(UnwritableOutput, StillEndsQuietlyWithStatusZero) {
+  const ChildOutcome outcome = run_child(power_command(), "2 10\n", GetParam());
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+std::string output_name(const testing::TestParamInfo<ChildOutput>& test) {
+  return describe(test.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput,
+                         testing::Values(ChildOutput::closed, ChildOutput::full_device,
+                                         ChildOutput::reader_gone),
+                         output_name);
+
+// A stretch of input, sent `repeat` times over: the test itself never holds
+// the whole input, so that the memory the child is charged with (which starts
+// from the test's own) stays the child's.
+struct Piece {
+  std::string text;
+  std::size_t repeat = 1;
+};
+
+struct LargeInput {
+  std::string name;
+  std::vector<Piece> input;
+  std::string result;
+};
+
+void PrintTo(const LargeInput& row, std::ostream* out) { *out << row.name; }
+
+constexpr std::size_t chunk = std::size_t{64} << 10;
+constexpr std::size_t chunks = 1024;  // 64 MiB in all
+
+const LargeInput large_inputs[] = {
+    {"digits_clamped", {{"2 "}, {std::string(chunk, '9'), chunks}, {"\n"}}, "0"},
+    {"leading_zeros", {{std::string(chunk, '0'), chunks}, {"2 10\n"}}, "1024"},
+    {"blanks",
+     {{std::string(chunk, ' '), chunks}, {"2"}, {std::string(chunk, '\n'), chunks}, {"10"}},
+     "1024"},
+};
+
+class LargeInputs : public testing::TestWithParam<LargeInput> {};
+
+// Input is a stream: however long a number or a run of blanks, the program
+// holds no more than a buffer of it.
+TEST_P(LargeInputs, AreReadInSmallMemory) {
+  ChildProcess child(power_command());
+  for (const Piece& piece : GetParam().input) {
+    for (std::size_t i = 0; i < piece.repeat; ++i) {
+      child.send(piece.text);
+    }
+  }
+  const ChildOutcome outcome = child.finish();
+  EXPECT_EQ(outcome.output, prompts + "Potenza = " + GetParam().result + "\n");
+  EXPECT_EQ(outcome.status, 0);
+  constexpr long limit_kib = 16 * 1024;
+  EXPECT_LT(outcome.peak_memory_kib, limit_kib);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LargeInputs, testing::ValuesIn(large_inputs), name_of<LargeInput>);
+
+}  // namespace

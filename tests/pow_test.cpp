@@ -1,0 +1,111 @@
+#include "pow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+
+struct Case {
+  std::int32_t base;
+  std::int32_t exponent;
+  std::int32_t expected;
+};
+
+constexpr Case cases[] = {
+    {2, 10, 1024},
+    {-2, 3, -8},
+    {-3, 3, -27},
+    {-1, 7, -1},
+    {-1, 8, 1},
+    {7, 1, 7},
+    {1, max, 1},
+    {0, 0, 1},
+    {0, 5, 0},
+    {5, 0, 1},
+    {5, -3, 1},
+    {0, -1, 1},
+    {min, 0, 1},
+    {max, min, 1},
+    {2, 30, 1073741824},
+    {2, 31, min},
+    {2, 32, 0},
+    {2, 33, 0},
+    {10, 9, 1000000000},
+    {10, 10, 1410065408},
+    {3, 19, 1162261467},
+    {3, 20, -808182895},
+    {65536, 2, 0},
+    {max, 2, 1},
+    {min, 1, min},
+    {min, 2, 0},
+    // The largest exponent: the product of 2147483647 factors, wrapped.
+    {3, max, -1431655765},
+    {-1, max, -1},
+    {2, max, 0},
+    {max, max, max},
+};
+
+TEST(Pow, KnownValues) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(pow(c.base, c.exponent), c.expected) << "pow(" << c.base << ", " << c.exponent << ")";
+  }
+}
+
+// Square-and-multiply in 64-bit arithmetic: a route to the same power modulo
+// 2^32 that shares nothing with the repeated multiplication under test.
+std::int32_t reference_power(std::int32_t base, std::int32_t exponent) {
+  constexpr std::uint64_t low_32_bits = 0xFFFF'FFFF;
+  std::uint64_t result = 1;
+  std::uint64_t square = static_cast<std::uint32_t>(base);
+  for (std::uint32_t remaining = exponent > 0 ? static_cast<std::uint32_t>(exponent) : 0;
+       remaining != 0; remaining >>= 1U) {
+    if ((remaining & 1U) != 0) {
+      result = (result * square) & low_32_bits;
+    }
+    square = (square * square) & low_32_bits;
+  }
+  return static_cast<std::int32_t>(result);
+}
+
+TEST(Pow, AgreesWithSquareAndMultiply) {
+  // mt19937's output is fixed by the standard, so the seed gives the same
+  // cases with every standard library.
+  constexpr std::uint32_t seed = 20261222;
+  std::mt19937 random(seed);
+  const auto random_int32 = [&random] { return static_cast<std::int32_t>(random()); };
+
+  std::vector<std::int32_t> bases = {min, min + 1, -65536, -3, -2, -1, 0, 1, 2, 3, 65535, max};
+  for (int i = 0; i < 200; ++i) {
+    bases.push_back(random_int32());
+  }
+  // Every short exponent, so that each way the vector lanes can be left part
+  // full is met; then a few long ones, up to the largest.
+  std::vector<std::int32_t> exponents = {min, -1};
+  for (std::int32_t exponent = 0; exponent <= 300; ++exponent) {
+    exponents.push_back(exponent);
+  }
+  for (int i = 0; i < 3; ++i) {
+    exponents.push_back(static_cast<std::int32_t>(random() % 100'000));
+  }
+  for (const std::int32_t base : bases) {
+    for (const std::int32_t exponent : exponents) {
+      ASSERT_EQ(pow(base, exponent), reference_power(base, exponent))
+          << "pow(" << base << ", " << exponent << "), seed " << seed;
+    }
+  }
+  for (const std::int32_t exponent :
+       {max - 1, (max / 2) + 7, static_cast<std::int32_t>(random() >> 1U)}) {
+    const std::int32_t base = random_int32();
+    EXPECT_EQ(pow(base, exponent), reference_power(base, exponent))
+        << "pow(" << base << ", " << exponent << "), seed " << seed;
+  }
+}
+
+}  // namespace
