@@ -9,9 +9,12 @@
 // other files, so it (like any other compiler) builds the portable loop alone.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__GLIBC__) && \
     !defined(POWER_BASELINE_ONLY)
-__attribute__((target_clones("avx2", "default")))
+#define POWER_CPU_VARIANTS [[gnu::target_clones("avx2", "default")]]
+#else
+#define POWER_CPU_VARIANTS
 #endif
-std::int32_t pow(std::int32_t base, std::int32_t exponent) {
+
+POWER_CPU_VARIANTS std::int32_t pow(std::int32_t base, std::int32_t exponent) {
   std::uint32_t accumulator = 1;
   // 64 bits wide, so that the counter can pass the largest exponent.
   for (std::int64_t counter = 1; counter <= exponent; ++counter) {
