@@ -114,6 +114,28 @@ TEST(DialogueTiming, EachPromptIsOnThePipeBeforeTheProgramWaits) {
   EXPECT_EQ(outcome.status, 0);
 }
 
+// The input is not read line by line: a line that holds what both reads need
+// (or that fails the exponent) ends the run with the input still open.
+class OneLine : public testing::TestWithParam<Row> {};
+
+TEST_P(OneLine, EndsTheRunWithoutWaitingForMore) {
+  const Row& row = GetParam();
+  ChildProcess child(power_command());
+  child.send(row.input);
+  EXPECT_EQ(child.wait_for_output("\n", patience), row.output);
+  const ChildOutcome outcome = child.finish();
+  EXPECT_EQ(outcome.output, row.output);
+  EXPECT_EQ(outcome.error, row.error);
+  EXPECT_EQ(outcome.status, row.status);
+}
+
+const Row one_line_rows[] = {
+    {"both_numbers", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
+    {"decimal_point", "3.7\n", prompts + "Potenza = 1\n", "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name_of<Row>);
+
 TEST(DialogueArguments, AreIgnored) {
   const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
   EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
