@@ -246,8 +246,11 @@ ChildOutcome ChildProcess::finish() {
   }
   pid_ = -1;
   outcome_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-  // Linux counts ru_maxrss in KiB.
-  outcome_.peak_memory_kib = usage.ru_maxrss;
+#if defined(__APPLE__)
+  outcome_.peak_memory_kib = usage.ru_maxrss / 1024;  // counted in bytes there
+#else
+  outcome_.peak_memory_kib = usage.ru_maxrss;  // counted in KiB
+#endif
   return outcome_;
 }
 

@@ -2,6 +2,7 @@
 // real pipes, compared byte for byte.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -81,6 +82,8 @@ const Row rows[] = {
     {"exponent_runs_to_end", "2 10", prompts + "Potenza = 1024\n", "", 0},
     {"empty_lines_first", "\n\n\n2\n\n10\n", prompts + "Potenza = 1024\n", "", 0},
     {"every_blank", " \t\v\f\r\n2\r\n\t \v\f10\r\n", prompts + "Potenza = 1024\n", "", 0},
+    // A UTF-8 byte order mark, as some editors write, is not a blank.
+    {"byte_order_mark", std::string{"\xEF\xBB\xBF"} + "2 10\n", prompts + "Potenza = 1\n", "", 0},
 };
 
 // Names each case after its row, in test names and in failure messages.
@@ -103,7 +106,7 @@ TEST_P(Dialogue, WritesExactlyTheseBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(rows), name_of<Row>);
 
-TEST(DialogueTiming, EachPromptIsOnThePipeBeforeTheProgramWaits) {
+TEST(Prompts, EachIsOnThePipeBeforeTheProgramWaits) {
   ChildProcess child(power_command());
   EXPECT_EQ(child.wait_for_output("Base: ", patience), "Base: ");
   child.send("2\n");
@@ -136,7 +139,7 @@ const Row one_line_rows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name_of<Row>);
 
-TEST(DialogueArguments, AreIgnored) {
+TEST(Arguments, ChangeNothing) {
   const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
   EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
   EXPECT_EQ(outcome.error, "");
@@ -146,6 +149,9 @@ TEST(DialogueArguments, AreIgnored) {
 class UnwritableOutput : public testing::TestWithParam<ChildOutput> {};
 
 TEST_P(UnwritableOutput, StillEndsQuietlyWithStatusZero) {
+  if (GetParam() == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
+    GTEST_SKIP() << "this system has no /dev/full";
+  }
   const ChildOutcome outcome = run_child(power_command(), "2 10\n", GetParam());
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.status, 0);
