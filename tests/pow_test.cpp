@@ -85,8 +85,9 @@ TEST(Pow, AgreesWithSquareAndMultiply) {
   for (int i = 0; i < 200; ++i) {
     bases.push_back(random_int32());
   }
-  // Every short exponent, so that each way the vector lanes can be left part
-  // full is met; then a few long ones, up to the largest.
+  // Every short exponent, so that each way the vector lanes and partial
+  // products can be left part full is met, and a few longer ones; then, for
+  // fewer bases, exponents near the largest.
   std::vector<std::int32_t> exponents = {min, -1};
   for (std::int32_t exponent = 0; exponent <= 300; ++exponent) {
     exponents.push_back(exponent);
