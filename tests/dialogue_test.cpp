@@ -96,12 +96,16 @@ std::string name_of(const testing::TestParamInfo<Param>& test) {
 
 class Dialogue : public testing::TestWithParam<Row> {};
 
-TEST_P(Dialogue, WritesExactlyTheseBytes) {
-  const Row& row = GetParam();
-  const ChildOutcome outcome = run_child(power_command(), row.input);
+// The one check of a finished run against its row.
+void expect_row(const ChildOutcome& outcome, const Row& row) {
   EXPECT_EQ(outcome.output, row.output);
   EXPECT_EQ(outcome.error, row.error);
   EXPECT_EQ(outcome.status, row.status);
+}
+
+TEST_P(Dialogue, WritesExactlyTheseBytes) {
+  const Row& row = GetParam();
+  expect_row(run_child(power_command(), row.input), row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(rows), name_of<Row>);
@@ -126,10 +130,7 @@ TEST_P(OneLine, EndsTheRunWithoutWaitingForMore) {
   ChildProcess child(power_command());
   child.send(row.input);
   EXPECT_EQ(child.wait_for_output("\n", patience), row.output);
-  const ChildOutcome outcome = child.finish();
-  EXPECT_EQ(outcome.output, row.output);
-  EXPECT_EQ(outcome.error, row.error);
-  EXPECT_EQ(outcome.status, row.status);
+  expect_row(child.finish(), row);
 }
 
 const Row one_line_rows[] = {
