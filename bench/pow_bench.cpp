@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "pow.hpp"
+#include "pow_variants.hpp"
 #include "serial_power.hpp"
 
 namespace {
@@ -23,6 +25,12 @@ void time_power(benchmark::State& state, Power power) {
       static_cast<double>(exponent), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void skip_as_unrunnable(benchmark::State& state) {
+  state.SkipWithError("this CPU cannot run this variant");
+  for (auto _ : state) {
+  }
+}
+
 void exponents(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(std::int64_t{1} << 10)
       ->Arg(std::int64_t{1} << 20)
@@ -33,7 +41,25 @@ void exponents(benchmark::internal::Benchmark* benchmark) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(time_power, pow, &pow)->Apply(exponents);
-BENCHMARK_CAPTURE(time_power, serial, &serial_power)->Apply(exponents);
+// pow as the program calls it, then each build of its loop, then the same
+// loop as one chain of dependent multiplications.
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("time_power/pow", time_power, &pow)->Apply(exponents);
+  for (const PowVariant& variant : pow_variants()) {
+    const std::string name = std::string("time_power/") + variant.name;
+    if (variant.runs_here()) {
+      benchmark::RegisterBenchmark(name.c_str(), time_power, variant.power)->Apply(exponents);
+    } else {
+      benchmark::RegisterBenchmark(name.c_str(), skip_as_unrunnable)->Apply(exponents);
+    }
+  }
+  benchmark::RegisterBenchmark("time_power/serial", time_power, &serial_power)->Apply(exponents);
 
-BENCHMARK_MAIN();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

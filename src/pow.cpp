@@ -1,24 +1,79 @@
 #include "pow.hpp"
 
+#include <array>
 #include <cstdint>
+#include <span>
 
-// The product is the same in any order, so the compiler is free to spread the
-// factors over vector lanes and several accumulators; on x86-64, GCC builds
-// the loop once for AVX2 and once for the baseline, and the dynamic loader
-// picks the one this CPU can run. Clang 14 calls such a function wrongly from
-// other files, so it (like any other compiler) builds the portable loop alone.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__GLIBC__) && \
-    !defined(POWER_BASELINE_ONLY)
-#define POWER_CPU_VARIANTS [[gnu::target_clones("avx2", "default")]]
+#include "pow_loop.hpp"
+#include "pow_variants.hpp"
+
+namespace {
+
+std::int32_t pow_baseline(std::int32_t base, std::int32_t exponent) {
+  return repeated_multiplication(base, exponent);
+}
+
+bool runs_anywhere() { return true; }
+
+// The product is the same in any order, so the compiler may spread the
+// factors over vector lanes and partial products. On x86, GCC and Clang build
+// the one loop again for each instruction set worth having: AVX2 multiplies 8
+// lanes at a time and SSE4.1 4, while the baseline (SSE2 on x86-64) has no
+// packed 32-bit multiplication. Other compilers and CPUs get the baseline
+// alone.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+
+[[gnu::target("avx2")]] std::int32_t pow_avx2(std::int32_t base, std::int32_t exponent) {
+  return repeated_multiplication(base, exponent);
+}
+
+[[gnu::target("sse4.1")]] std::int32_t pow_sse4_1(std::int32_t base, std::int32_t exponent) {
+  return repeated_multiplication(base, exponent);
+}
+
+// Asks the CPU, and for AVX2 also whether the operating system saves its
+// wider registers.
+bool cpu_has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+bool cpu_has_sse4_1() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1");
+}
+
+constexpr std::array variants = {
+    PowVariant{"avx2", pow_avx2, cpu_has_avx2},
+    PowVariant{"sse4_1", pow_sse4_1, cpu_has_sse4_1},
+    PowVariant{"baseline", pow_baseline, runs_anywhere},
+};
+
 #else
-#define POWER_CPU_VARIANTS
+
+constexpr std::array variants = {PowVariant{"baseline", pow_baseline, runs_anywhere}};
+
 #endif
 
-POWER_CPU_VARIANTS std::int32_t pow(std::int32_t base, std::int32_t exponent) {
-  std::uint32_t accumulator = 1;
-  // 64 bits wide, so that the counter can pass the largest exponent.
-  for (std::int64_t counter = 1; counter <= exponent; ++counter) {
-    accumulator *= static_cast<std::uint32_t>(base);
+const PowVariant& fastest_variant_that_runs_here() {
+  for (const PowVariant& variant : variants) {
+    if (variant.runs_here()) {
+      return variant;
+    }
   }
-  return static_cast<std::int32_t>(accumulator);
+  return variants.back();
+}
+
+}  // namespace
+
+std::span<const PowVariant> pow_variants() { return variants; }
+
+const PowVariant& chosen_pow_variant() {
+  // The CPU does not change while the program runs, so it is asked once.
+  static const PowVariant& chosen = fastest_variant_that_runs_here();
+  return chosen;
+}
+
+std::int32_t pow(std::int32_t base, std::int32_t exponent) {
+  return chosen_pow_variant().power(base, exponent);
 }

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "pow_variants.hpp"
+
+// Found by GoogleTest next to PowVariant, in the global namespace.
+void PrintTo(const PowVariant& variant, std::ostream* out) { *out << variant.name; }
 
 namespace {
 
@@ -52,9 +60,36 @@ constexpr Case cases[] = {
     {max, max, max},
 };
 
-TEST(Pow, KnownValues) {
+bool runs_anywhere() { return true; }
+
+// `pow` as callers see it, beside every build of its loop: each is tested
+// directly, so that a fault in one the dispatcher does not pick here still
+// shows wherever the CPU can run it.
+std::vector<PowVariant> powers_under_test() {
+  std::vector<PowVariant> powers = {{"pow", pow, runs_anywhere}};
+  for (const PowVariant& variant : pow_variants()) {
+    powers.push_back(variant);
+  }
+  return powers;
+}
+
+class Power : public testing::TestWithParam<PowVariant> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs_here()) {
+      GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " variant";
+    }
+  }
+
+  static std::int32_t power(std::int32_t base, std::int32_t exponent) {
+    return GetParam().power(base, exponent);
+  }
+};
+
+TEST_P(Power, KnownValues) {
   for (const Case& c : cases) {
-    EXPECT_EQ(pow(c.base, c.exponent), c.expected) << "pow(" << c.base << ", " << c.exponent << ")";
+    EXPECT_EQ(power(c.base, c.exponent), c.expected)
+        << GetParam().name << "(" << c.base << ", " << c.exponent << ")";
   }
 }
 
@@ -74,7 +109,7 @@ std::int32_t reference_power(std::int32_t base, std::int32_t exponent) {
   return static_cast<std::int32_t>(result);
 }
 
-TEST(Pow, AgreesWithSquareAndMultiply) {
+TEST_P(Power, AgreesWithSquareAndMultiply) {
   // mt19937's output is fixed by the standard, so the seed gives the same
   // cases with every standard library.
   constexpr std::uint32_t seed = 20261222;
@@ -97,16 +132,32 @@ TEST(Pow, AgreesWithSquareAndMultiply) {
   }
   for (const std::int32_t base : bases) {
     for (const std::int32_t exponent : exponents) {
-      ASSERT_EQ(pow(base, exponent), reference_power(base, exponent))
-          << "pow(" << base << ", " << exponent << "), seed " << seed;
+      ASSERT_EQ(power(base, exponent), reference_power(base, exponent))
+          << GetParam().name << "(" << base << ", " << exponent << "), seed " << seed;
     }
   }
   for (const std::int32_t exponent :
        {max - 1, (max / 2) + 7, static_cast<std::int32_t>(random() >> 1U)}) {
     const std::int32_t base = random_int32();
-    EXPECT_EQ(pow(base, exponent), reference_power(base, exponent))
-        << "pow(" << base << ", " << exponent << "), seed " << seed;
+    EXPECT_EQ(power(base, exponent), reference_power(base, exponent))
+        << GetParam().name << "(" << base << ", " << exponent << "), seed " << seed;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
+                         [](const testing::TestParamInfo<PowVariant>& test) {
+                           return std::string(test.param.name);
+                         });
+
+// Run under an emulated CPU, the test is told which variant that CPU must
+// get; elsewhere there is nothing to compare the choice with.
+TEST(Dispatch, ChoosesTheVariantThisCpuShouldGet) {
+  const char* expected = std::getenv("POWER_EXPECTED_POW_VARIANT");
+  if (expected == nullptr) {
+    GTEST_SKIP() << "pow uses the " << chosen_pow_variant().name
+                 << " variant; set POWER_EXPECTED_POW_VARIANT to check it";
+  }
+  EXPECT_STREQ(chosen_pow_variant().name, expected);
 }
 
 }  // namespace
