@@ -5,10 +5,14 @@
 #include "pow.hpp"
 
 int main() {
-  // A reader that has gone away must not end the run with SIGPIPE: a failed
-  // write goes unnoticed like any other, and the status stays 0.
+  // A reader that has gone away, or a file size limit that the output
+  // crosses, must not end the run with a signal: the write just fails, goes
+  // unnoticed like any other, and the status stays 0.
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
   // A read that takes nothing (end of input, or a stream that has already

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <string>
 #include <system_error>
 
 extern char** environ;
@@ -56,6 +57,17 @@ Pipe make_pipe() {
   return {above_standard_descriptors(ends[0]), above_standard_descriptors(ends[1])};
 }
 
+// A scratch file of no name, gone once its last descriptor is closed.
+int make_unlinked_file() {
+  std::string path = "/tmp/power-test-XXXXXX";
+  const int descriptor = mkostemp(path.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    throw_errno("mkostemp");
+  }
+  unlink(path.c_str());
+  return above_standard_descriptors(descriptor);
+}
+
 void close_if_open(int& descriptor) {
   if (descriptor >= 0) {
     close(descriptor);
@@ -75,6 +87,8 @@ const char* describe(ChildOutput output) {
       return "full_device";
     case ChildOutput::reader_gone:
       return "reader_gone";
+    case ChildOutput::size_limited_file:
+      return "size_limited_file";
   }
   return "unknown";
 }
@@ -112,6 +126,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
           posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0),
           "posix_spawn_file_actions_addopen");
       break;
+    case ChildOutput::size_limited_file:
+      size_limited_file_ = make_unlinked_file();
+      check_spawn_call(
+          posix_spawn_file_actions_adddup2(&actions, size_limited_file_, STDOUT_FILENO),
+          "posix_spawn_file_actions_adddup2");
+      break;
   }
   check_spawn_call(posix_spawn_file_actions_adddup2(&actions, error.write, STDERR_FILENO),
                    "posix_spawn_file_actions_adddup2");
@@ -121,6 +141,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   sigset_t default_signals;
   sigemptyset(&default_signals);
   sigaddset(&default_signals, SIGPIPE);
+  sigaddset(&default_signals, SIGXFSZ);
   check_spawn_call(posix_spawnattr_setsigdefault(&attributes, &default_signals),
                    "posix_spawnattr_setsigdefault");
   check_spawn_call(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF),
@@ -134,7 +155,24 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   }
   argv.push_back(nullptr);
 
+  // posix_spawn has no resource limits of its own: the child takes the
+  // parent's, so the file size limit is the parent's for as long as the spawn
+  // takes, a time in which the parent writes nothing.
+  rlimit file_size{};
+  if (output == ChildOutput::size_limited_file) {
+    if (getrlimit(RLIMIT_FSIZE, &file_size) != 0) {
+      throw_errno("getrlimit");
+    }
+    rlimit none = file_size;
+    none.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) {
+      throw_errno("setrlimit");
+    }
+  }
   const int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+  if (output == ChildOutput::size_limited_file && setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
+    throw_errno("setrlimit");
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close_if_open(input.read);
@@ -154,6 +192,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
 
 ChildProcess::~ChildProcess() {
   close_input();
+  close_if_open(size_limited_file_);
   close_if_open(output_);
   close_if_open(error_);
   if (pid_ > 0) {

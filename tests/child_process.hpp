@@ -13,6 +13,8 @@ enum class ChildOutput {
   closed,       // no file at all: descriptor 1 is closed
   full_device,  // /dev/full, where every write fails with "no space left"
   reader_gone,  // a pipe whose reading end is already closed
+  // a regular file that the child may not make any larger: RLIMIT_FSIZE is 0
+  size_limited_file,
 };
 
 // The name of `output`, for messages.
@@ -28,7 +30,8 @@ struct ChildOutcome {
 
 // A program run as a separate process, its standard input and error on pipes
 // and its standard output where `output` says. The child starts with the
-// default action for SIGPIPE, whatever the parent has chosen for itself.
+// default actions for SIGPIPE and SIGXFSZ, whatever the parent has chosen for
+// itself.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& command,
@@ -63,6 +66,7 @@ class ChildProcess {
   int input_ = -1;
   int output_ = -1;
   int error_ = -1;
+  int size_limited_file_ = -1;
   std::string_view pending_input_;
   ChildOutcome outcome_;
 };

@@ -6,10 +6,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_process.hpp"
@@ -19,19 +20,38 @@ void PrintTo(ChildOutput output, std::ostream* out) { *out << describe(output); 
 
 namespace {
 
-// The program under test, started through POWER_TEST_LAUNCHER (say, a memory
-// checker) when that is set.
+// The program under test, as the build names it on the command line:
+// --program=PATH, the program; --launcher=WORDS, what runs it, its words
+// split at blanks (an emulator, a memory checker); --platform=windows, for a
+// Windows program, run here by Wine.
+struct ProgramUnderTest {
+  std::string path;
+  std::vector<std::string> launcher;
+  bool windows = false;
+  // Windows text-mode output ends each line with a carriage return too.
+  std::string line_end = "\n";
+};
+
+ProgramUnderTest program_under_test;
+
 std::vector<std::string> power_command(const std::vector<std::string>& arguments = {}) {
-  std::vector<std::string> command;
-  if (const char* launcher = std::getenv("POWER_TEST_LAUNCHER")) {
-    std::istringstream words(launcher);
-    for (std::string word; words >> word;) {
-      command.push_back(word);
-    }
-  }
-  command.emplace_back(POWER_PROGRAM_PATH);
+  std::vector<std::string> command = program_under_test.launcher;
+  command.push_back(program_under_test.path);
   command.insert(command.end(), arguments.begin(), arguments.end());
   return command;
+}
+
+// `text` with each line end the program's own.
+std::string with_line_ends(const std::string& text) {
+  std::string converted;
+  for (const char character : text) {
+    if (character == '\n') {
+      converted += program_under_test.line_end;
+    } else {
+      converted += character;
+    }
+  }
+  return converted;
 }
 
 // Long enough for a slow, loaded machine; only a program that hangs waits it out.
@@ -98,7 +118,7 @@ class Dialogue : public testing::TestWithParam<Row> {};
 
 // The one check of a finished run against its row.
 void expect_row(const ChildOutcome& outcome, const Row& row) {
-  EXPECT_EQ(outcome.output, row.output);
+  EXPECT_EQ(outcome.output, with_line_ends(row.output));
   EXPECT_EQ(outcome.error, row.error);
   EXPECT_EQ(outcome.status, row.status);
 }
@@ -117,7 +137,7 @@ TEST(Prompts, EachIsOnThePipeBeforeTheProgramWaits) {
   EXPECT_EQ(child.wait_for_output("Esponente: ", patience), prompts);
   child.send("10\n");
   const ChildOutcome outcome = child.finish();
-  EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
+  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
   EXPECT_EQ(outcome.status, 0);
 }
 
@@ -129,7 +149,7 @@ TEST_P(OneLine, EndsTheRunWithoutWaitingForMore) {
   const Row& row = GetParam();
   ChildProcess child(power_command());
   child.send(row.input);
-  EXPECT_EQ(child.wait_for_output("\n", patience), row.output);
+  EXPECT_EQ(child.wait_for_output("\n", patience), with_line_ends(row.output));
   expect_row(child.finish(), row);
 }
 
@@ -142,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name
 
 TEST(Arguments, ChangeNothing) {
   const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
-  EXPECT_EQ(outcome.output, prompts + "Potenza = 1024\n");
+  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.status, 0);
 }
@@ -152,6 +172,10 @@ class UnwritableOutput : public testing::TestWithParam<ChildOutput> {};
 TEST_P(UnwritableOutput, StillEndsQuietlyWithStatusZero) {
   if (GetParam() == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
     GTEST_SKIP() << "this system has no /dev/full";
+  }
+  if (GetParam() == ChildOutput::size_limited_file && program_under_test.windows) {
+    GTEST_SKIP() << "Windows has no file size limit, and no SIGXFSZ for its programs to ignore:"
+                    " under Wine that signal ends the process";
   }
   const ChildOutcome outcome = run_child(power_command(), "2 10\n", GetParam());
   EXPECT_EQ(outcome.error, "");
@@ -164,7 +188,7 @@ std::string output_name(const testing::TestParamInfo<ChildOutput>& test) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput,
                          testing::Values(ChildOutput::closed, ChildOutput::full_device,
-                                         ChildOutput::reader_gone),
+                                         ChildOutput::reader_gone, ChildOutput::size_limited_file),
                          output_name);
 
 // A stretch of input, sent `repeat` times over: the test itself never holds
@@ -204,6 +228,14 @@ const LargeInput large_inputs[] = {
      false},
 };
 
+// The peak memory of a run on the smallest input: the start-up cost of the
+// program and of whatever launches it (an emulator counts its own), which
+// the large inputs are measured against.
+long peak_memory_of_small_run_kib() {
+  static const long peak = run_child(power_command(), "2 10\n").peak_memory_kib;
+  return peak;
+}
+
 class LargeInputs : public testing::TestWithParam<LargeInput> {};
 
 // Input is a stream: however long a number or a run of blanks, the program
@@ -217,15 +249,47 @@ TEST_P(LargeInputs, AreReadInSmallMemory) {
     }
   }
   const ChildOutcome outcome = child.finish();
-  EXPECT_EQ(outcome.output, prompts + "Potenza = " + row.result + "\n");
+  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = " + row.result + "\n"));
   EXPECT_EQ(outcome.status, 0);
   if (row.long_number && !digits_are_streamed) {
     GTEST_SKIP() << "this standard library holds a number's digits in memory";
   }
-  constexpr long limit_kib = 16 * 1024;
-  EXPECT_LT(outcome.peak_memory_kib, limit_kib);
+  constexpr long limit_kib = 8 * 1024;
+  EXPECT_LT(outcome.peak_memory_kib - peak_memory_of_small_run_kib(), limit_kib)
+      << "peak " << outcome.peak_memory_kib << " KiB against " << peak_memory_of_small_run_kib()
+      << " KiB for the smallest input";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LargeInputs, testing::ValuesIn(large_inputs), name_of<LargeInput>);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  const std::string_view program_option = "--program=";
+  const std::string_view launcher_option = "--launcher=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(program_option)) {
+      program_under_test.path = argument.substr(program_option.size());
+    } else if (argument.starts_with(launcher_option)) {
+      std::istringstream words{std::string(argument.substr(launcher_option.size()))};
+      for (std::string word; words >> word;) {
+        program_under_test.launcher.push_back(word);
+      }
+    } else if (argument == "--platform=windows") {
+      program_under_test.windows = true;
+      program_under_test.line_end = "\r\n";
+    } else {
+      std::cerr << "dialogue_test: unknown argument " << argument << "\n";
+      return 2;
+    }
+  }
+  // Listing the tests, as CTest does to find them, needs no program.
+  if (program_under_test.path.empty() && !GTEST_FLAG_GET(list_tests)) {
+    std::cerr << "usage: dialogue_test --program=PATH [--launcher=WORDS] [--platform=windows]"
+                 " [GoogleTest flags]\n";
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}
