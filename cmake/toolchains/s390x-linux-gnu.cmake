@@ -1,15 +1,3 @@
-# Linux on s390x (big-endian) with Debian's cross compiler, run by qemu-user with the
-# cross compiler's libraries as the sysroot.
-set(CMAKE_SYSTEM_NAME Linux)
+# Linux on s390x, a big-endian CPU.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/s390x-linux-gnu)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-linux-cross.cmake")

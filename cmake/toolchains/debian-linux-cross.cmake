@@ -1,0 +1,16 @@
+# Linux on CMAKE_SYSTEM_PROCESSOR, set by the toolchain file that includes
+# this one, with Debian's cross compiler for it, run by qemu-user with the
+# cross compiler's libraries as the sysroot.
+set(CMAKE_SYSTEM_NAME Linux)
+set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+
+set(CMAKE_C_COMPILER ${triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${triplet}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR}-static -L /usr/${triplet})
