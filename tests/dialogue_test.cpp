@@ -28,8 +28,6 @@ struct ProgramUnderTest {
   std::string path;
   std::vector<std::string> launcher;
   bool windows = false;
-  // Windows text-mode output ends each line with a carriage return too.
-  std::string line_end = "\n";
 };
 
 ProgramUnderTest program_under_test;
@@ -41,12 +39,14 @@ std::vector<std::string> power_command(const std::vector<std::string>& arguments
   return command;
 }
 
-// `text` with each line end the program's own.
+// `text` with each line end the program's own: Windows text-mode output ends
+// each line with a carriage return too.
 std::string with_line_ends(const std::string& text) {
+  const std::string_view line_end = program_under_test.windows ? "\r\n" : "\n";
   std::string converted;
   for (const char character : text) {
     if (character == '\n') {
-      converted += program_under_test.line_end;
+      converted += line_end;
     } else {
       converted += character;
     }
@@ -279,7 +279,6 @@ int main(int argc, char** argv) {
       }
     } else if (argument == "--platform=windows") {
       program_under_test.windows = true;
-      program_under_test.line_end = "\r\n";
     } else {
       std::cerr << "dialogue_test: unknown argument " << argument << "\n";
       return 2;
