@@ -1,9 +1,19 @@
-# cmake -D MANDOC=mandoc -D MAN=man -D PAGE=man/power.1 -P CheckManPage.cmake
-# The manual page passes mandoc's strictest lint with nothing to say, and man
-# renders it with no warning from groff.
+# cmake -D MANDOC=mandoc -D MAN=man -D PAGE=man/power.1 -D VERSION=1.0.0 -P CheckManPage.cmake
+# The manual page names this version of power in its footer, passes mandoc's
+# strictest lint with nothing to say, and man renders it with no warning from
+# groff.
+file(STRINGS "${PAGE}" footer REGEX "^\\.Os")
+if(NOT footer STREQUAL ".Os power ${VERSION}")
+  message(FATAL_ERROR "${PAGE} says '${footer}', not '.Os power ${VERSION}'")
+endif()
+
+# mandoc suggests leaving the system out of .Os, so that a page of an
+# operating system's own names that system; this page is not one.
 execute_process(COMMAND "${MANDOC}" -Tlint -W all "${PAGE}" OUTPUT_VARIABLE lint ERROR_VARIABLE lint
                 RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT lint STREQUAL "")
+string(REGEX REPLACE "[^\n]*STYLE: operating system explicitly specified: Os power[^\n]*\n" "" lint
+                     "${lint}")
+if(NOT lint STREQUAL "")
   message(FATAL_ERROR "mandoc -Tlint on ${PAGE}:\n${lint}")
 endif()
 
