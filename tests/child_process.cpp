@@ -285,11 +285,7 @@ ChildOutcome ChildProcess::finish() {
   }
   pid_ = -1;
   outcome_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-#if defined(__APPLE__)
-  outcome_.peak_memory_kib = usage.ru_maxrss / 1024;  // counted in bytes there
-#else
-  outcome_.peak_memory_kib = usage.ru_maxrss;  // counted in KiB
-#endif
+  outcome_.peak_memory_kib = usage.ru_maxrss;  // Linux counts it in KiB
   return outcome_;
 }
 

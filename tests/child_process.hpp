@@ -1,5 +1,8 @@
 #pragma once
 
+// Runs a program as a child process for the end-to-end tests, with the calls
+// of Linux: pipe2, posix_spawn, poll and wait4.
+
 #include <sys/types.h>
 
 #include <chrono>

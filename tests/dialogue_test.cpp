@@ -23,11 +23,13 @@ namespace {
 // The program under test, as the build names it on the command line:
 // --program=PATH, the program; --launcher=WORDS, what runs it, its words
 // split at blanks (an emulator, a memory checker); --platform=windows, for a
-// Windows program, run here by Wine.
+// Windows program, run here by Wine; --standard-library=NAME, the C++
+// standard library that the program was built with (libstdc++, libc++).
 struct ProgramUnderTest {
   std::string path;
   std::vector<std::string> launcher;
   bool windows = false;
+  std::string standard_library;
 };
 
 ProgramUnderTest program_under_test;
@@ -206,14 +208,6 @@ struct LargeInput {
   bool long_number;  // whether the input holds one number of many digits
 };
 
-#if defined(_LIBCPP_VERSION)
-// libc++ gathers all the digits of a number in a string before converting
-// them, so there the memory grows with a long number (not with blanks).
-constexpr bool digits_are_streamed = false;
-#else
-constexpr bool digits_are_streamed = true;
-#endif
-
 void PrintTo(const LargeInput& row, std::ostream* out) { *out << row.name; }
 
 constexpr std::size_t chunk = std::size_t{64} << 10;
@@ -251,8 +245,10 @@ TEST_P(LargeInputs, AreReadInSmallMemory) {
   const ChildOutcome outcome = child.finish();
   EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = " + row.result + "\n"));
   EXPECT_EQ(outcome.status, 0);
-  if (row.long_number && !digits_are_streamed) {
-    GTEST_SKIP() << "this standard library holds a number's digits in memory";
+  // libc++ gathers all the digits of a number in a string before converting
+  // them, so there the memory grows with a long number (not with blanks).
+  if (row.long_number && program_under_test.standard_library == "libc++") {
+    GTEST_SKIP() << "the program's standard library, libc++, holds a number's digits in memory";
   }
   constexpr long limit_kib = 8 * 1024;
   EXPECT_LT(outcome.peak_memory_kib - peak_memory_of_small_run_kib(), limit_kib)
@@ -268,6 +264,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   const std::string_view program_option = "--program=";
   const std::string_view launcher_option = "--launcher=";
+  const std::string_view standard_library_option = "--standard-library=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.starts_with(program_option)) {
@@ -279,6 +276,8 @@ int main(int argc, char** argv) {
       }
     } else if (argument == "--platform=windows") {
       program_under_test.windows = true;
+    } else if (argument.starts_with(standard_library_option)) {
+      program_under_test.standard_library = argument.substr(standard_library_option.size());
     } else {
       std::cerr << "dialogue_test: unknown argument " << argument << "\n";
       return 2;
@@ -287,7 +286,7 @@ int main(int argc, char** argv) {
   // Listing the tests, as CTest does to find them, needs no program.
   if (program_under_test.path.empty() && !GTEST_FLAG_GET(list_tests)) {
     std::cerr << "usage: dialogue_test --program=PATH [--launcher=WORDS] [--platform=windows]"
-                 " [GoogleTest flags]\n";
+                 " [--standard-library=NAME] [GoogleTest flags]\n";
     return 2;
   }
   return RUN_ALL_TESTS();
