@@ -1,9 +1,14 @@
 # Linux on CMAKE_SYSTEM_PROCESSOR, set by the toolchain file that includes
-# this one, with Debian's cross compiler for it, run by qemu-user with the
-# cross compiler's libraries as the sysroot.
+# this one (with qemu's name for the CPU in `qemu_cpu`, where it differs),
+# built by Debian's cross compiler and run by qemu-user with the cross
+# compiler's libraries as the sysroot.
 set(CMAKE_SYSTEM_NAME Linux)
 set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+if(NOT DEFINED qemu_cpu)
+  set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
+endif()
 
+# C too, for GoogleTest's project, which enables it.
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 
@@ -13,4 +18,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR}-static -L /usr/${triplet})
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_cpu}-static -L /usr/${triplet})

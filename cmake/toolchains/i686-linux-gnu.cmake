@@ -1,0 +1,4 @@
+# 32-bit Linux on x86.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(qemu_cpu i386)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-linux-cross.cmake")
