@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "pow.hpp"
 #include "pow_variants.hpp"
-#include "serial_power.hpp"
+#include "reference_powers.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ void time_power(benchmark::State& state, Power power) {
 }
 
 void skip_as_unrunnable(benchmark::State& state) {
-  state.SkipWithError("this CPU cannot run this variant");
+  state.SkipWithError("this CPU cannot run this build of the loop");
   for (auto _ : state) {
   }
 }
@@ -39,21 +40,41 @@ void exponents(benchmark::internal::Benchmark* benchmark) {
       ->Unit(benchmark::kMicrosecond);
 }
 
-}  // namespace
-
-// pow as the program calls it, then each build of its loop, then the same
-// loop as one chain of dependent multiplications.
-int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("time_power/pow", time_power, &pow)->Apply(exponents);
+#if defined(POWER_BENCH_HAS_LIMIT)
+// The limit is built for AVX2, so it runs wherever pow's avx2 copy does.
+bool avx2_runs_here() {
   for (const PowVariant& variant : pow_variants()) {
-    const std::string name = std::string("time_power/") + variant.name;
-    if (variant.runs_here()) {
-      benchmark::RegisterBenchmark(name.c_str(), time_power, variant.power)->Apply(exponents);
-    } else {
-      benchmark::RegisterBenchmark(name.c_str(), skip_as_unrunnable)->Apply(exponents);
+    if (std::string_view(variant.name) == "avx2") {
+      return variant.runs_here();
     }
   }
-  benchmark::RegisterBenchmark("time_power/serial", time_power, &serial_power)->Apply(exponents);
+  return false;
+}
+#endif
+
+void register_power(const std::string& name, Power power, bool runs_here) {
+  const std::string full_name = "time_power/" + name;
+  if (runs_here) {
+    benchmark::RegisterBenchmark(full_name.c_str(), time_power, power)->Apply(exponents);
+  } else {
+    benchmark::RegisterBenchmark(full_name.c_str(), skip_as_unrunnable)->Apply(exponents);
+  }
+}
+
+}  // namespace
+
+// pow as the program calls it, then each build of its loop, then the loop at
+// the CPU's multiplication throughput and as one chain of dependent
+// multiplications.
+int main(int argc, char** argv) {
+  register_power("pow", &pow, true);
+  for (const PowVariant& variant : pow_variants()) {
+    register_power(variant.name, variant.power, variant.runs_here());
+  }
+#if defined(POWER_BENCH_HAS_LIMIT)
+  register_power("limit", &limit_power, avx2_runs_here());
+#endif
+  register_power("serial", &serial_power, true);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
