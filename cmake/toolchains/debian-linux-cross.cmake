@@ -1,7 +1,7 @@
 # Linux on CMAKE_SYSTEM_PROCESSOR, set by the toolchain file that includes
 # this one (with qemu's name for the CPU in `qemu_cpu`, where it differs),
-# built by Debian's cross compiler and run by qemu-user with the cross
-# compiler's libraries as the sysroot.
+# built by Debian's cross compiler and run by qemu-user, with the cross
+# compiler's libraries as the sysroot of the programs that use them.
 set(CMAKE_SYSTEM_NAME Linux)
 set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
 if(NOT DEFINED qemu_cpu)
