@@ -12,7 +12,9 @@ function(power_check_links variable option)
     ${variable})
 endfunction()
 
-if(NOT WIN32)
+# Asked only where the answer is used: for the program, and for the
+# start-up benchmark's floor.
+if(NOT WIN32 AND (POWER_STATIC_RUNTIME OR POWER_BUILD_BENCHMARKS))
   power_check_links(POWER_LINKS_STATIC_PIE -static-pie)
   power_check_links(POWER_LINKS_STATIC -static)
 endif()
