@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "pow.hpp"
-#include "pow_variants.hpp"
+#include "pow_copies.hpp"
 #include "reference_powers.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ void time_power(benchmark::State& state, Power power) {
 }
 
 void skip_as_unrunnable(benchmark::State& state) {
-  state.SkipWithError("this CPU cannot run this build of the loop");
+  state.SkipWithError("this CPU cannot run this copy of the loop");
   for (auto _ : state) {
   }
 }
@@ -43,9 +43,9 @@ void exponents(benchmark::internal::Benchmark* benchmark) {
 #if defined(POWER_BENCH_HAS_LIMIT)
 // The limit is built for AVX2, so it runs wherever pow's avx2 copy does.
 bool avx2_runs_here() {
-  for (const PowVariant& variant : pow_variants()) {
-    if (std::string_view(variant.name) == "avx2") {
-      return variant.runs_here();
+  for (const PowCopy& copy : pow_copies()) {
+    if (std::string_view(copy.name) == "avx2") {
+      return copy.runs_here();
     }
   }
   return false;
@@ -68,8 +68,8 @@ void register_power(const std::string& name, Power power, bool runs_here) {
 // multiplications.
 int main(int argc, char** argv) {
   register_power("pow", &pow, true);
-  for (const PowVariant& variant : pow_variants()) {
-    register_power(variant.name, variant.power, variant.runs_here());
+  for (const PowCopy& copy : pow_copies()) {
+    register_power(copy.name, copy.power, copy.runs_here());
   }
 #if defined(POWER_BENCH_HAS_LIMIT)
   register_power("limit", &limit_power, avx2_runs_here());

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "pow_loop.hpp"
-#include "pow_variants.hpp"
+#include "pow_copies.hpp"
 
 namespace {
 
@@ -43,37 +43,37 @@ bool cpu_has_sse4_1() {
   return __builtin_cpu_supports("sse4.1");
 }
 
-constexpr std::array variants = {
-    PowVariant{"avx2", pow_avx2, cpu_has_avx2},
-    PowVariant{"sse4_1", pow_sse4_1, cpu_has_sse4_1},
-    PowVariant{"baseline", pow_baseline, runs_anywhere},
+constexpr std::array copies = {
+    PowCopy{"avx2", pow_avx2, cpu_has_avx2},
+    PowCopy{"sse4_1", pow_sse4_1, cpu_has_sse4_1},
+    PowCopy{"baseline", pow_baseline, runs_anywhere},
 };
 
 #else
 
-constexpr std::array variants = {PowVariant{"baseline", pow_baseline, runs_anywhere}};
+constexpr std::array copies = {PowCopy{"baseline", pow_baseline, runs_anywhere}};
 
 #endif
 
-const PowVariant& fastest_variant_that_runs_here() {
-  for (const PowVariant& variant : variants) {
-    if (variant.runs_here()) {
-      return variant;
+const PowCopy& fastest_copy_that_runs_here() {
+  for (const PowCopy& copy : copies) {
+    if (copy.runs_here()) {
+      return copy;
     }
   }
-  return variants.back();
+  return copies.back();
 }
 
 }  // namespace
 
-std::span<const PowVariant> pow_variants() { return variants; }
+std::span<const PowCopy> pow_copies() { return copies; }
 
-const PowVariant& chosen_pow_variant() {
+const PowCopy& chosen_pow_copy() {
   // The CPU does not change while the program runs, so it is asked once.
-  static const PowVariant& chosen = fastest_variant_that_runs_here();
+  static const PowCopy& chosen = fastest_copy_that_runs_here();
   return chosen;
 }
 
 std::int32_t pow(std::int32_t base, std::int32_t exponent) {
-  return chosen_pow_variant().power(base, exponent);
+  return chosen_pow_copy().power(base, exponent);
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "pow_variants.hpp"
+#include "pow_copies.hpp"
 
-// Found by GoogleTest next to PowVariant, in the global namespace.
-void PrintTo(const PowVariant& variant, std::ostream* out) { *out << variant.name; }
+// Found by GoogleTest next to PowCopy, in the global namespace.
+void PrintTo(const PowCopy& copy, std::ostream* out) { *out << copy.name; }
 
 namespace {
 
@@ -65,19 +65,19 @@ bool runs_anywhere() { return true; }
 // `pow` as callers see it, beside every build of its loop: each is tested
 // directly, so that a fault in one the dispatcher does not pick here still
 // shows wherever the CPU can run it.
-std::vector<PowVariant> powers_under_test() {
-  std::vector<PowVariant> powers = {{"pow", pow, runs_anywhere}};
-  for (const PowVariant& variant : pow_variants()) {
-    powers.push_back(variant);
+std::vector<PowCopy> powers_under_test() {
+  std::vector<PowCopy> powers = {{"pow", pow, runs_anywhere}};
+  for (const PowCopy& copy : pow_copies()) {
+    powers.push_back(copy);
   }
   return powers;
 }
 
-class Power : public testing::TestWithParam<PowVariant> {
+class Power : public testing::TestWithParam<PowCopy> {
  protected:
   void SetUp() override {
     if (!GetParam().runs_here()) {
-      GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " variant";
+      GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " copy";
     }
   }
 
@@ -145,19 +145,19 @@ TEST_P(Power, AgreesWithSquareAndMultiply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
-                         [](const testing::TestParamInfo<PowVariant>& test) {
+                         [](const testing::TestParamInfo<PowCopy>& test) {
                            return std::string(test.param.name);
                          });
 
-// Run under an emulated CPU, the test is told which variant that CPU must
+// Run under an emulated CPU, the test is told which copy that CPU must
 // get; elsewhere there is nothing to compare the choice with.
-TEST(Dispatch, ChoosesTheVariantThisCpuShouldGet) {
-  const char* expected = std::getenv("POWER_EXPECTED_POW_VARIANT");
+TEST(Dispatch, ChoosesTheCopyThisCpuShouldGet) {
+  const char* expected = std::getenv("POWER_EXPECTED_POW_COPY");
   if (expected == nullptr) {
-    GTEST_SKIP() << "pow uses the " << chosen_pow_variant().name
-                 << " variant; set POWER_EXPECTED_POW_VARIANT to check it";
+    GTEST_SKIP() << "pow uses the " << chosen_pow_copy().name
+                 << " copy; set POWER_EXPECTED_POW_COPY to check it";
   }
-  EXPECT_STREQ(chosen_pow_variant().name, expected);
+  EXPECT_STREQ(chosen_pow_copy().name, expected);
 }
 
 }  // namespace
