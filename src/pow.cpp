@@ -1,11 +1,12 @@
 #include "pow.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "pow_loop.hpp"
 #include "pow_copies.hpp"
+#include "pow_loop.hpp"
 
 namespace {
 
@@ -17,11 +18,14 @@ bool runs_anywhere() { return true; }
 
 // The product is the same in any order, so the compiler may spread the
 // factors over vector lanes and partial products. On x86, GCC and Clang build
-// the one loop again for each instruction set worth having: AVX2 multiplies 8
-// lanes at a time and SSE4.1 4, while the baseline (SSE2 on x86-64) has no
-// packed 32-bit multiplication. Other compilers and CPUs get the baseline
-// alone.
+// the one loop again for each instruction set worth having: AVX-512 multiplies
+// 16 lanes at a time, AVX2 8 and SSE4.1 4. The baseline is what every CPU of
+// the architecture runs. Other compilers and CPUs get the baseline alone.
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+
+[[gnu::target("avx512f")]] std::int32_t pow_avx512(std::int32_t base, std::int32_t exponent) {
+  return repeated_multiplication(base, exponent);
+}
 
 [[gnu::target("avx2")]] std::int32_t pow_avx2(std::int32_t base, std::int32_t exponent) {
   return repeated_multiplication(base, exponent);
@@ -31,8 +35,16 @@ bool runs_anywhere() { return true; }
   return repeated_multiplication(base, exponent);
 }
 
-// Asks the CPU, and for AVX2 also whether the operating system saves its
-// wider registers.
+// Each check asks the CPU, and for AVX2 and AVX-512 also whether the
+// operating system saves their wider registers. __builtin_cpu_supports reads
+// what the runtime learnt of the CPU as the process started; a check made
+// earlier, from another file's static initialiser, would find nothing, so
+// each check has the CPU read first.
+bool cpu_has_avx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
+
 bool cpu_has_avx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -44,6 +56,7 @@ bool cpu_has_sse4_1() {
 }
 
 constexpr std::array copies = {
+    PowCopy{"avx512", pow_avx512, cpu_has_avx512},
     PowCopy{"avx2", pow_avx2, cpu_has_avx2},
     PowCopy{"sse4_1", pow_sse4_1, cpu_has_sse4_1},
     PowCopy{"baseline", pow_baseline, runs_anywhere},
@@ -55,13 +68,9 @@ constexpr std::array copies = {PowCopy{"baseline", pow_baseline, runs_anywhere}}
 
 #endif
 
+// The baseline, last, runs everywhere, so there is always one.
 const PowCopy& fastest_copy_that_runs_here() {
-  for (const PowCopy& copy : copies) {
-    if (copy.runs_here()) {
-      return copy;
-    }
-  }
-  return copies.back();
+  return *std::ranges::find_if(copies, [](const PowCopy& copy) { return copy.runs_here(); });
 }
 
 }  // namespace

@@ -2,18 +2,19 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
 #define POWER_ALWAYS_INLINE [[gnu::always_inline]]
 #else
 #define POWER_ALWAYS_INLINE
 #endif
 
-// The power by repeated multiplication, exactly as `pow` promises it: one
-// multiplication per unit of the exponent, wrapping modulo 2^32, and 1 for an
-// exponent of 0 or below. Always inlined, so that each caller's build of it
-// is compiled for that caller's instruction set.
-POWER_ALWAYS_INLINE inline std::int32_t repeated_multiplication(std::int32_t base,
-                                                                std::int32_t exponent) {
+// `base` raised to `exponent` by repeated multiplication, exactly as `pow`
+// promises it: one multiplication per unit of the exponent, wrapping modulo
+// 2^32, and 1 for an exponent of 0 or below. Static and always inlined, so
+// that every copy is compiled for its caller's instruction set and its file's
+// partial products, and no two files' builds of it can be merged at link time.
+POWER_ALWAYS_INLINE static inline std::int32_t repeated_multiplication(std::int32_t base,
+                                                                       std::int32_t exponent) {
   std::uint32_t accumulator = 1;
   // 64 bits wide, so that the counter can pass the largest exponent.
   for (std::int64_t counter = 1; counter <= exponent; ++counter) {

@@ -1,5 +1,8 @@
 #include "pow.hpp"
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -149,15 +152,49 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
                            return std::string(test.param.name);
                          });
 
-// Run under an emulated CPU, the test is told which copy that CPU must
-// get; elsewhere there is nothing to compare the choice with.
-TEST(Dispatch, ChoosesTheCopyThisCpuShouldGet) {
-  const char* expected = std::getenv("POWER_EXPECTED_POW_COPY");
-  if (expected == nullptr) {
-    GTEST_SKIP() << "pow uses the " << chosen_pow_copy().name
-                 << " copy; set POWER_EXPECTED_POW_COPY to check it";
+// The copy that this CPU and its operating system call for, read with the
+// cpuid and xgetbv instructions themselves rather than with the compiler's
+// checks that pow makes.
+std::string copy_the_cpu_calls_for() {
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  const bool sse4_1 = (ecx & bit_SSE4_1) != 0;
+  // The state components that the operating system saves on a task switch:
+  // XMM and YMM for AVX2, and also the mask and ZMM registers for AVX-512.
+  std::uint64_t saved_state = 0;
+  if ((ecx & bit_OSXSAVE) != 0) {
+    unsigned low = 0;
+    unsigned high = 0;
+    asm("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    saved_state = (std::uint64_t{high} << 32U) | low;
   }
-  EXPECT_STREQ(chosen_pow_copy().name, expected);
+  constexpr std::uint64_t ymm_state = 0x06;
+  constexpr std::uint64_t zmm_state = 0xE6;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  if ((ebx & bit_AVX512F) != 0 && (saved_state & zmm_state) == zmm_state) {
+    return "avx512";
+  }
+  if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state) {
+    return "avx2";
+  }
+  if (sse4_1) {
+    return "sse4_1";
+  }
+#endif
+  return "baseline";
+}
+
+// pow uses the fastest copy that the CPU runs. Under an emulated CPU the test
+// is also told which copy that CPU must get.
+TEST(Dispatch, ChoosesTheCopyTheCpuCallsFor) {
+  EXPECT_EQ(chosen_pow_copy().name, copy_the_cpu_calls_for());
+  if (const char* expected = std::getenv("POWER_EXPECTED_POW_COPY")) {
+    EXPECT_EQ(chosen_pow_copy().name, std::string(expected));
+  }
 }
 
 }  // namespace
