@@ -1,9 +1,10 @@
 #include <cstdint>
 
 #include "pow_loop.hpp"
-#include "reference_powers.hpp"
 
-// This file is compiled for AVX2, with 16 partial products.
-std::int32_t limit_power(std::int32_t base, std::int32_t exponent) {
+// Built once for each instruction set and number of partial products that
+// bench/CMakeLists.txt lists, with the instruction set's compiler option for
+// the whole file, and named there by POWER_LIMIT_FUNCTION.
+std::int32_t POWER_LIMIT_FUNCTION(std::int32_t base, std::int32_t exponent) {
   return repeated_multiplication(base, exponent);
 }

@@ -1,21 +1,41 @@
+// Times pow, each copy of its loop and the yardsticks of bench/yardsticks.hpp.
+//
+//   pow_bench [Google Benchmark's options] [--max-ratio=R]
+//
+// With --max-ratio, only the largest exponent is timed, and the benchmark
+// fails if pow takes more than R times the limit of this CPU, or a copy more
+// than R times the limit of its instruction set, comparing each row's fastest
+// run (with --benchmark_repetitions, the fastest repetition).
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pow.hpp"
 #include "pow_copies.hpp"
-#include "reference_powers.hpp"
+#include "yardsticks.hpp"
 
 namespace {
 
-using Power = std::int32_t (*)(std::int32_t, std::int32_t);
+using PowerFunction = std::int32_t (*)(std::int32_t, std::int32_t);
+
+constexpr std::int32_t largest_exponent = std::numeric_limits<std::int32_t>::max();
 
 // One power per iteration, with the exponent given as the benchmark's
 // argument; the counter reports the multiplications done per second.
-void time_power(benchmark::State& state, Power power) {
+void time_power(benchmark::State& state, PowerFunction power) {
   const auto exponent = static_cast<std::int32_t>(state.range(0));
   std::int32_t base = 3;
   for (auto _ : state) {
@@ -26,61 +46,191 @@ void time_power(benchmark::State& state, Power power) {
       static_cast<double>(exponent), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void skip_as_unrunnable(benchmark::State& state) {
-  state.SkipWithError("this CPU cannot run this copy of the loop");
+void skip_with_error(benchmark::State& state, const char* message) {
+  state.SkipWithError(message);
   for (auto _ : state) {
   }
 }
 
-void exponents(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(std::int64_t{1} << 10)
-      ->Arg(std::int64_t{1} << 20)
-      ->Arg(std::int64_t{1} << 30)
-      ->Arg(std::numeric_limits<std::int32_t>::max())
-      ->Unit(benchmark::kMicrosecond);
+double fastest_of(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
 }
 
-#if defined(POWER_BENCH_HAS_LIMIT)
-// The limit is built for AVX2, so it runs wherever pow's avx2 copy does.
-bool avx2_runs_here() {
-  for (const PowCopy& copy : pow_copies()) {
-    if (std::string_view(copy.name) == "avx2") {
-      return copy.runs_here();
+// A row of the table: the exponents 2^10, 2^20, 2^30 and the largest, or the
+// largest alone.
+void add_row(const std::string& name, PowerFunction power, bool largest_only,
+             const std::string& label = "") {
+  benchmark::internal::Benchmark* row =
+      benchmark::RegisterBenchmark(name.c_str(), [power, label](benchmark::State& state) {
+        state.SetLabel(label);
+        time_power(state, power);
+      });
+  if (!largest_only) {
+    row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
+  }
+  row->Arg(largest_exponent)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest_of);
+}
+
+void add_unrunnable_row(const std::string& name, const char* why, bool largest_only) {
+  benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(
+      name.c_str(), [why](benchmark::State& state) { skip_with_error(state, why); });
+  if (!largest_only) {
+    row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
+  }
+  row->Arg(largest_exponent);
+}
+
+// The limit build for `instruction_set` that is fastest on this CPU, by a
+// short trial of each; none if the benchmark has no build for it.
+const LimitBuild* fastest_limit_build(std::string_view instruction_set) {
+  constexpr std::int32_t trial_exponent = std::int32_t{1} << 26;
+  constexpr int trials = 5;
+  const LimitBuild* fastest = nullptr;
+  auto fastest_time = std::chrono::steady_clock::duration::max();
+  for (const LimitBuild& build : limit_builds()) {
+    if (build.instruction_set != instruction_set) {
+      continue;
+    }
+    for (int trial = 0; trial < trials; ++trial) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(build.power(3, trial_exponent));
+      const auto time = std::chrono::steady_clock::now() - start;
+      if (time < fastest_time) {
+        fastest_time = time;
+        fastest = &build;
+      }
     }
   }
-  return false;
+  return fastest;
 }
-#endif
 
-void register_power(const std::string& name, Power power, bool runs_here) {
-  const std::string full_name = "time_power/" + name;
-  if (runs_here) {
-    benchmark::RegisterBenchmark(full_name.c_str(), time_power, power)->Apply(exponents);
-  } else {
-    benchmark::RegisterBenchmark(full_name.c_str(), skip_as_unrunnable)->Apply(exponents);
+std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + copy.name; }
+
+// pow as the program calls it; each copy of its loop; for each copy, the
+// limit of its instruction set on this CPU: the fastest of the limit builds
+// for it; and the loop as one chain of dependent multiplications.
+void add_rows(bool largest_only) {
+  add_row("pow", &pow, largest_only);
+  for (const PowCopy& copy : pow_copies()) {
+    if (copy.runs_here()) {
+      add_row(copy.name, copy.power, largest_only);
+    } else {
+      add_unrunnable_row(copy.name, "this CPU cannot run this copy of the loop", largest_only);
+    }
   }
+  for (const PowCopy& copy : pow_copies()) {
+    const LimitBuild* limit = copy.runs_here() ? fastest_limit_build(copy.name) : nullptr;
+    if (limit != nullptr) {
+      add_row(limit_row_of(copy), limit->power, largest_only,
+              std::to_string(limit->partial_products) + " partial products");
+    } else if (copy.runs_here()) {
+      add_unrunnable_row(limit_row_of(copy), "the benchmark has no limit build for this copy",
+                         largest_only);
+    } else {
+      add_unrunnable_row(limit_row_of(copy), "this CPU cannot run this copy of the loop",
+                         largest_only);
+    }
+  }
+  if (!largest_only) {
+    add_row("serial", &serial_power, largest_only);
+  }
+}
+
+// Shows what the console reporter shows of the machine, and keeps each row's
+// fastest time for the largest exponent, and its label.
+class FastestRunReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Fastest {
+    double microseconds;
+    std::string label;
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool is_a_time = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
+      if (is_a_time && !run.error_occurred &&
+          run.run_name.args == std::to_string(largest_exponent)) {
+        const Fastest time{run.GetAdjustedRealTime(), run.report_label};
+        const auto [entry, added] = fastest_.try_emplace(run.run_name.function_name, time);
+        if (!added && time.microseconds < entry->second.microseconds) {
+          entry->second = time;
+        }
+      }
+    }
+  }
+
+  std::optional<Fastest> fastest(const std::string& row) const {
+    const auto entry = fastest_.find(row);
+    if (entry == fastest_.end()) {
+      return std::nullopt;
+    }
+    return entry->second;
+  }
+
+ private:
+  std::map<std::string, Fastest> fastest_;
+};
+
+// Prints pow's and each runnable copy's fastest time against its limit, and
+// whether any takes more than `max_ratio` times it.
+bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio) {
+  bool within = true;
+  const auto compare = [&](const std::string& row, const std::string& limit_row) {
+    const auto time = reporter.fastest(row);
+    const auto limit = reporter.fastest(limit_row);
+    if (!time || !limit) {
+      std::printf("%-9s no time for it or for %s\n", row.c_str(), limit_row.c_str());
+      within = false;
+      return;
+    }
+    const double ratio = time->microseconds / limit->microseconds;
+    const bool fast_enough = ratio <= max_ratio;
+    std::printf("%-9s %10.0f us %6.2f x %s (%s)%s\n", row.c_str(), time->microseconds, ratio,
+                limit_row.c_str(), limit->label.c_str(), fast_enough ? "" : ": too slow");
+    within = within && fast_enough;
+  };
+
+  std::printf(
+      "The largest exponent, the fastest run of each, against its limit (at most %.2f x):\n",
+      max_ratio);
+  compare("pow", limit_row_of(chosen_pow_copy()));
+  for (const PowCopy& copy : pow_copies()) {
+    if (copy.runs_here()) {
+      compare(copy.name, limit_row_of(copy));
+    }
+  }
+  return within;
 }
 
 }  // namespace
 
-// pow as the program calls it, then each build of its loop, then the loop at
-// the CPU's multiplication throughput and as one chain of dependent
-// multiplications.
 int main(int argc, char** argv) {
-  register_power("pow", &pow, true);
-  for (const PowCopy& copy : pow_copies()) {
-    register_power(copy.name, copy.power, copy.runs_here());
-  }
-#if defined(POWER_BENCH_HAS_LIMIT)
-  register_power("limit", &limit_power, avx2_runs_here());
-#endif
-  register_power("serial", &serial_power, true);
-
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
+  std::optional<double> max_ratio;
+  const std::string_view max_ratio_option = "--max-ratio=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(max_ratio_option)) {
+      max_ratio = std::strtod(argv[i] + max_ratio_option.size(), nullptr);
+    } else {
+      std::cerr << "pow_bench: unknown argument " << argument
+                << "\nusage: pow_bench [Google Benchmark's options] [--max-ratio=R]\n";
+      return 2;
+    }
   }
-  benchmark::RunSpecifiedBenchmarks();
+  if (max_ratio && !(*max_ratio >= 1.0)) {
+    std::cerr << "pow_bench: --max-ratio must be a number, at least 1\n";
+    return 2;
+  }
+
+  add_rows(max_ratio.has_value());
+  if (!max_ratio) {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
+  FastestRunReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return within_ratio_of_limits(reporter, *max_ratio) ? 0 : 1;
 }

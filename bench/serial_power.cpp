@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "pow_loop.hpp"
-#include "reference_powers.hpp"
+#include "yardsticks.hpp"
 
 // This file is compiled with vectorisation and unrolling turned off.
 std::int32_t serial_power(std::int32_t base, std::int32_t exponent) {
