@@ -70,7 +70,8 @@ constexpr std::array copies = {PowCopy{"baseline", pow_baseline, runs_anywhere}}
 
 // The baseline, last, runs everywhere, so there is always one.
 const PowCopy& fastest_copy_that_runs_here() {
-  return *std::ranges::find_if(copies, [](const PowCopy& copy) { return copy.runs_here(); });
+  return *std::find_if(copies.begin(), copies.end(),
+                       [](const PowCopy& copy) { return copy.runs_here(); });
 }
 
 }  // namespace
