@@ -1,20 +1,45 @@
-# Whether this toolchain links a C++ program that uses the standard streams
-# as a static PIE (POWER_LINKS_STATIC_PIE) and as a plain static program
-# (POWER_LINKS_STATIC). A C or C++ runtime that one of them lacks, or that
-# was not built to be linked that way, fails the link.
-include(CheckCXXSourceCompiles)
-
-function(power_check_links variable option)
-  set(CMAKE_REQUIRED_LINK_OPTIONS ${option})
-  check_cxx_source_compiles(
-    "#include <iostream>
-     int main() { std::cout << \"Potenza = \" << 1 << std::endl; }"
-    ${variable})
+# power_check_static_link(VARIABLE OPTION)
+# Whether a C++ program that uses the standard streams, linked with OPTION
+# (-static-pie, -static) and the build's own flags, links and runs here: in a
+# cross build through CMAKE_CROSSCOMPILING_EMULATOR, and where nothing can
+# run it, links. A C or C++ runtime that lacks such a link fails it, and so
+# do flags that make a program that cannot start, as a sanitizer's runtime
+# linked statically does. Sets the cache entry VARIABLE, and says why not in
+# VARIABLE_WHY_NOT; asks again when the build's flags change.
+function(power_check_static_link variable option)
+  set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+  if(DEFINED CACHE{${variable}} AND "${${variable}_FLAGS}" STREQUAL flags)
+    return()
+  endif()
+  set(source
+      "#include <iostream>
+       int main() {
+         std::cout << \"Potenza = \" << 1 << std::endl;
+         return std::cin.good() && std::cout.good() ? 0 : 1;
+       }")
+  set(why_not "")
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    try_compile(links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${option}
+                OUTPUT_VARIABLE output)
+    if(NOT links)
+      set(why_not "a program does not link with ${option}")
+    endif()
+  else()
+    try_run(status links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${option}
+            COMPILE_OUTPUT_VARIABLE output RUN_OUTPUT_VARIABLE run_output)
+    if(NOT links)
+      set(why_not "a program does not link with ${option}")
+    elseif(status STREQUAL "FAILED_TO_RUN")
+      set(why_not "a program linked with ${option} links but cannot start or crashes")
+    elseif(NOT status STREQUAL "0" OR NOT run_output MATCHES "^Potenza = 1\n$")
+      set(why_not "a program linked with ${option} runs but fails (status ${status})")
+    endif()
+  endif()
+  if(why_not STREQUAL "")
+    set(${variable} ON CACHE INTERNAL "")
+  else()
+    set(${variable} OFF CACHE INTERNAL "")
+  endif()
+  set(${variable}_WHY_NOT "${why_not}" CACHE INTERNAL "")
+  set(${variable}_FLAGS "${flags}" CACHE INTERNAL "")
 endfunction()
-
-# Asked only where the answer is used: for the program, and for the
-# start-up benchmark's floor.
-if(NOT WIN32 AND (POWER_STATIC_RUNTIME OR POWER_BUILD_BENCHMARKS))
-  power_check_links(POWER_LINKS_STATIC_PIE -static-pie)
-  power_check_links(POWER_LINKS_STATIC -static)
-endif()

@@ -1,0 +1,30 @@
+# cmake -D READELF=readelf -D PROGRAM=.../power -D EXPECTED=static-pie|static|shared
+#       -P TestRuntimeLink.cmake
+# The program is linked as the configuration promises: a static PIE is an ELF
+# file of type DYN with neither an interpreter nor a needed library, a plain
+# static program one of type EXEC with neither, and a program with the shared
+# runtime has both.
+execute_process(COMMAND "${READELF}" --file-header --program-headers --dynamic "${PROGRAM}"
+                OUTPUT_VARIABLE elf ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${READELF} cannot read ${PROGRAM} (status ${status}):\n${errors}")
+endif()
+if(NOT elf MATCHES "Type: +([A-Z]+)")
+  message(FATAL_ERROR "${READELF} names no ELF type for ${PROGRAM}:\n${elf}")
+endif()
+set(type "${CMAKE_MATCH_1}")
+string(REGEX MATCH "INTERP" interpreter "${elf}")
+string(REGEX MATCH "\\(NEEDED\\)" needed "${elf}")
+
+if(type STREQUAL "DYN" AND NOT interpreter AND NOT needed)
+  set(linked static-pie)
+elseif(type STREQUAL "EXEC" AND NOT interpreter AND NOT needed)
+  set(linked static)
+elseif(interpreter AND needed)
+  set(linked shared)
+else()
+  set(linked "neither (ELF type ${type}, interpreter '${interpreter}', needed '${needed}')")
+endif()
+if(NOT linked STREQUAL EXPECTED)
+  message(FATAL_ERROR "${PROGRAM} is linked ${linked}, not ${EXPECTED}")
+endif()
