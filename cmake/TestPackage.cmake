@@ -27,9 +27,12 @@ if(NOT found STREQUAL CONTENTS)
   message(FATAL_ERROR "${packages} holds\n  ${found}\nnot\n  ${CONTENTS}")
 endif()
 
-execute_process(COMMAND "${NM}" "${top}/${PROGRAM}" OUTPUT_VARIABLE symbols ERROR_VARIABLE nm_errors)
-if(NOT symbols STREQUAL "")
-  message(FATAL_ERROR "${PROGRAM} in the package is not stripped")
+# nm reads a stripped program without complaint and says it has no symbols.
+execute_process(COMMAND "${NM}" "${top}/${PROGRAM}" OUTPUT_VARIABLE symbols ERROR_VARIABLE nm_errors
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT symbols STREQUAL "" OR NOT nm_errors MATCHES "no symbols")
+  message(FATAL_ERROR "${PROGRAM} in the package is not stripped, or nm cannot read it "
+                      "(status ${status}):\n${nm_errors}")
 endif()
 
 execute_process(COMMAND ${DIALOGUE_TEST} "--program=${top}/${PROGRAM}" "--gtest_filter=${ROW}"
