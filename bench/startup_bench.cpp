@@ -9,7 +9,6 @@
 //   startup_bench [--rounds=N]
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +29,7 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "spawn.hpp"
 
 namespace {
 
@@ -76,36 +75,17 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-void check(int error_code, const char* what) {
-  if (error_code != 0) {
-    throw std::system_error(error_code, std::generic_category(), what);
-  }
-}
-
 // Runs the contender once, its standard input from its input file and its
 // standard output to `output_path`, and returns the microseconds from the
 // spawn to the exit.
 double run_once(const Entrant& entrant, const char* output_path) {
-  posix_spawn_file_actions_t actions;
-  check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
-  check(posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, entrant.input_path.c_str(),
-                                         O_RDONLY, 0),
-        "posix_spawn_file_actions_addopen");
-  check(posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path,
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600),
-        "posix_spawn_file_actions_addopen");
-  check(posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0),
-        "posix_spawn_file_actions_addopen");
-  std::vector<std::string> arguments(entrant.contender.command);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
+  SpawnFileActions actions;
+  actions.open(STDIN_FILENO, entrant.input_path.c_str(), O_RDONLY);
+  actions.open(STDOUT_FILENO, output_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  actions.open(STDERR_FILENO, "/dev/null", O_WRONLY);
 
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  check(posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ), "posix_spawnp");
+  const pid_t pid = spawn(entrant.contender.command, actions);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -113,7 +93,6 @@ double run_once(const Entrant& entrant, const char* output_path) {
     }
   }
   const auto end = std::chrono::steady_clock::now();
-  posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(entrant.contender.name + " did not exit with status 0");
   }

@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <system_error>
+#include <utility>
 
-extern char** environ;
+#include "spawn.hpp"
 
 namespace {
 
@@ -23,30 +25,23 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what);
 }
 
-void check_spawn_call(int error_code, const char* what) {
-  if (error_code != 0) {
-    throw std::system_error(error_code, std::generic_category(), what);
-  }
-}
-
 // Keeps `descriptor` clear of 0, 1 and 2: when the test itself runs without
 // a standard input, a new pipe could otherwise land on the very number it is
 // meant to be copied onto in the child.
-int above_standard_descriptors(int descriptor) {
-  if (descriptor > STDERR_FILENO) {
+Descriptor above_standard_descriptors(Descriptor descriptor) {
+  if (descriptor.number() > STDERR_FILENO) {
     return descriptor;
   }
-  const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  if (moved < 0) {
+  Descriptor moved(fcntl(descriptor.number(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+  if (!moved.is_open()) {
     throw_errno("fcntl");
   }
-  close(descriptor);
   return moved;
 }
 
 struct Pipe {
-  int read = -1;
-  int write = -1;
+  Descriptor read;
+  Descriptor write;
 };
 
 Pipe make_pipe() {
@@ -54,28 +49,122 @@ Pipe make_pipe() {
   if (pipe2(ends.data(), O_CLOEXEC) != 0) {
     throw_errno("pipe2");
   }
-  return {above_standard_descriptors(ends[0]), above_standard_descriptors(ends[1])};
+  Descriptor read_end(ends[0]);
+  Descriptor write_end(ends[1]);
+  return {above_standard_descriptors(std::move(read_end)),
+          above_standard_descriptors(std::move(write_end))};
 }
 
-// A scratch file of no name, gone once its last descriptor is closed.
-int make_unlinked_file() {
-  std::string path = "/tmp/power-test-XXXXXX";
-  const int descriptor = mkostemp(path.data(), O_CLOEXEC);
-  if (descriptor < 0) {
-    throw_errno("mkostemp");
+// posix_spawn's attributes, destroyed with their owner.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    check_spawn_call(posix_spawnattr_init(&attributes_), "posix_spawnattr_init");
   }
-  unlink(path.c_str());
-  return above_standard_descriptors(descriptor);
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  SpawnAttributes(SpawnAttributes&&) = delete;
+  SpawnAttributes& operator=(SpawnAttributes&&) = delete;
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+
+  // The child starts with the default action for each of `signals`.
+  void set_default_action(std::initializer_list<int> signals) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : signals) {
+      sigaddset(&defaults, signal);
+    }
+    check_spawn_call(posix_spawnattr_setsigdefault(&attributes_, &defaults),
+                     "posix_spawnattr_setsigdefault");
+    check_spawn_call(posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF),
+                     "posix_spawnattr_setflags");
+  }
+
+  [[nodiscard]] const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_{};
+};
+
+// A child may exit before it has taken all of its input; for the test that
+// has to be a failed write to handle, not a signal that ends it. Set once,
+// for the whole test program.
+void ignore_broken_pipes() {
+  static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  if (!ignored) {
+    throw_errno("signal");
+  }
 }
 
-void close_if_open(int& descriptor) {
-  if (descriptor >= 0) {
-    close(descriptor);
-    descriptor = -1;
+// posix_spawn has no resource limits of its own: the child takes the
+// parent's. So the file size limit is 0 for the parent while a child
+// starts, a time in which the parent writes nothing.
+pid_t spawn_with_no_file_size(const std::vector<std::string>& command,
+                              const SpawnFileActions& actions, const SpawnAttributes& attributes) {
+  rlimit file_size{};
+  if (getrlimit(RLIMIT_FSIZE, &file_size) != 0) {
+    throw_errno("getrlimit");
   }
+  rlimit none = file_size;
+  none.rlim_cur = 0;
+  if (setrlimit(RLIMIT_FSIZE, &none) != 0) {
+    throw_errno("setrlimit");
+  }
+  pid_t pid = -1;
+  int spawn_error = 0;
+  try {
+    pid = spawn(command, actions, attributes.get());
+  } catch (const std::system_error& error) {
+    spawn_error = error.code().value();
+  }
+  if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
+    throw_errno("setrlimit");
+  }
+  check_spawn_call(spawn_error, "posix_spawnp");
+  return pid;
 }
 
 }  // namespace
+
+Descriptor::Descriptor(Descriptor&& other) noexcept : number_(std::exchange(other.number_, -1)) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    close();
+    number_ = std::exchange(other.number_, -1);
+  }
+  return *this;
+}
+
+Descriptor::~Descriptor() { close(); }
+
+void Descriptor::close() {
+  if (number_ >= 0) {
+    ::close(number_);
+    number_ = -1;
+  }
+}
+
+Descriptor scratch_file(std::string_view contents) {
+  std::string path = "/tmp/power-test-XXXXXX";
+  Descriptor file(mkostemp(path.data(), O_CLOEXEC));
+  if (!file.is_open()) {
+    throw_errno("mkostemp");
+  }
+  unlink(path.c_str());
+  file = above_standard_descriptors(std::move(file));
+  while (!contents.empty()) {
+    const ssize_t written = write(file.number(), contents.data(), contents.size());
+    if (written < 0 && errno != EINTR) {
+      throw_errno("write");
+    }
+    contents.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
+  }
+  if (lseek(file.number(), 0, SEEK_SET) != 0) {
+    throw_errno("lseek");
+  }
+  return file;
+}
 
 const char* describe(ChildOutput output) {
   switch (output) {
@@ -93,132 +182,108 @@ const char* describe(ChildOutput output) {
   return "unknown";
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput output) {
-  // The child may exit before it has taken all of its input; for the parent
-  // that has to be a failed write to handle, not a signal that ends the tests.
-  std::signal(SIGPIPE, SIG_IGN);
+ChildProcess::Process::~Process() {
+  if (id > 0) {
+    kill(id, SIGKILL);
+    waitpid(id, nullptr, 0);
+  }
+}
 
-  Pipe input = make_pipe();
-  Pipe error = make_pipe();
+ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput output,
+                           const Descriptor& input_file) {
+  ignore_broken_pipes();
+  SpawnFileActions actions;
+
+  Pipe input;
+  if (input_file.is_open()) {
+    actions.duplicate(input_file.number(), STDIN_FILENO);
+  } else {
+    input = make_pipe();
+    actions.duplicate(input.read.number(), STDIN_FILENO);
+  }
+
   Pipe stdout_pipe;
-
-  posix_spawn_file_actions_t actions;
-  check_spawn_call(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
-  check_spawn_call(posix_spawn_file_actions_adddup2(&actions, input.read, STDIN_FILENO),
-                   "posix_spawn_file_actions_adddup2");
   switch (output) {
     case ChildOutput::pipe:
     case ChildOutput::reader_gone:
       stdout_pipe = make_pipe();
-      check_spawn_call(posix_spawn_file_actions_adddup2(&actions, stdout_pipe.write, STDOUT_FILENO),
-                       "posix_spawn_file_actions_adddup2");
+      actions.duplicate(stdout_pipe.write.number(), STDOUT_FILENO);
       if (output == ChildOutput::reader_gone) {
         // Closed before the child starts, so that its very first write fails.
-        close_if_open(stdout_pipe.read);
+        stdout_pipe.read.close();
       }
       break;
     case ChildOutput::closed:
-      check_spawn_call(posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO),
-                       "posix_spawn_file_actions_addclose");
+      actions.close(STDOUT_FILENO);
       break;
     case ChildOutput::full_device:
-      check_spawn_call(
-          posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0),
-          "posix_spawn_file_actions_addopen");
+      actions.open(STDOUT_FILENO, "/dev/full", O_WRONLY);
       break;
     case ChildOutput::size_limited_file:
-      size_limited_file_ = make_unlinked_file();
-      check_spawn_call(
-          posix_spawn_file_actions_adddup2(&actions, size_limited_file_, STDOUT_FILENO),
-          "posix_spawn_file_actions_adddup2");
+      size_limited_file_ = scratch_file("");
+      actions.duplicate(size_limited_file_.number(), STDOUT_FILENO);
       break;
   }
-  check_spawn_call(posix_spawn_file_actions_adddup2(&actions, error.write, STDERR_FILENO),
-                   "posix_spawn_file_actions_adddup2");
 
-  posix_spawnattr_t attributes;
-  check_spawn_call(posix_spawnattr_init(&attributes), "posix_spawnattr_init");
-  sigset_t default_signals;
-  sigemptyset(&default_signals);
-  sigaddset(&default_signals, SIGPIPE);
-  sigaddset(&default_signals, SIGXFSZ);
-  check_spawn_call(posix_spawnattr_setsigdefault(&attributes, &default_signals),
-                   "posix_spawnattr_setsigdefault");
-  check_spawn_call(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF),
-                   "posix_spawnattr_setflags");
+  Pipe error = make_pipe();
+  actions.duplicate(error.write.number(), STDERR_FILENO);
 
-  std::vector<std::string> arguments(command);
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
+  SpawnAttributes attributes;
+  attributes.set_default_action({SIGPIPE, SIGXFSZ});
+  process_.id = output == ChildOutput::size_limited_file
+                    ? spawn_with_no_file_size(command, actions, attributes)
+                    : spawn(command, actions, attributes.get());
 
-  // posix_spawn has no resource limits of its own: the child takes the
-  // parent's, so the file size limit is the parent's for as long as the spawn
-  // takes, a time in which the parent writes nothing.
-  rlimit file_size{};
-  if (output == ChildOutput::size_limited_file) {
-    if (getrlimit(RLIMIT_FSIZE, &file_size) != 0) {
-      throw_errno("getrlimit");
-    }
-    rlimit none = file_size;
-    none.rlim_cur = 0;
-    if (setrlimit(RLIMIT_FSIZE, &none) != 0) {
-      throw_errno("setrlimit");
-    }
-  }
-  const int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-  if (output == ChildOutput::size_limited_file && setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
-    throw_errno("setrlimit");
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close_if_open(input.read);
-  close_if_open(stdout_pipe.write);
-  close_if_open(error.write);
-  input_ = input.write;
-  output_ = stdout_pipe.read;
-  error_ = error.read;
-  if (spawned != 0) {
-    pid_ = -1;
-    check_spawn_call(spawned, "posix_spawnp");
-  }
-  if (fcntl(input_, F_SETFL, O_NONBLOCK) != 0) {
+  // The child holds its own copies of the ends it uses.
+  input_ = std::move(input.write);
+  output_ = std::move(stdout_pipe.read);
+  error_ = std::move(error.read);
+  if (input_.is_open() && fcntl(input_.number(), F_SETFL, O_NONBLOCK) != 0) {
     throw_errno("fcntl");
   }
 }
 
-ChildProcess::~ChildProcess() {
-  close_input();
-  close_if_open(size_limited_file_);
-  close_if_open(output_);
-  close_if_open(error_);
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+void ChildProcess::close_input() {
+  input_.close();
+  pending_input_ = {};
+}
+
+void ChildProcess::write_pending_input() {
+  constexpr std::size_t chunk = std::size_t{64} << 10U;
+  const ssize_t written =
+      write(input_.number(), pending_input_.data(), std::min(pending_input_.size(), chunk));
+  if (written >= 0) {
+    pending_input_.remove_prefix(static_cast<std::size_t>(written));
+  } else if (errno == EPIPE) {
+    close_input();
+  } else if (errno != EAGAIN && errno != EINTR) {
+    throw_errno("write");
   }
 }
 
-void ChildProcess::close_input() {
-  close_if_open(input_);
-  pending_input_ = {};
+void ChildProcess::read_into(Descriptor& descriptor, std::string& collected) {
+  std::array<char, std::size_t{64} << 10U> buffer{};
+  const ssize_t bytes_read = read(descriptor.number(), buffer.data(), buffer.size());
+  if (bytes_read > 0) {
+    collected.append(buffer.data(), static_cast<std::size_t>(bytes_read));
+  } else if (bytes_read == 0) {
+    descriptor.close();
+  } else if (errno != EAGAIN && errno != EINTR) {
+    throw_errno("read");
+  }
 }
 
 template <typename Done>
 void ChildProcess::exchange(std::chrono::milliseconds patience, Done done) {
-  constexpr std::size_t chunk = 64 * 1024;
-  std::array<char, chunk> buffer{};
   const int timeout = patience.count() < 0 ? -1 : static_cast<int>(patience.count());
   while (!done()) {
     std::vector<pollfd> watched;
-    if (input_ >= 0 && !pending_input_.empty()) {
-      watched.push_back({input_, POLLOUT, 0});
+    if (input_.is_open() && !pending_input_.empty()) {
+      watched.push_back({input_.number(), POLLOUT, 0});
     }
-    for (const int descriptor : {output_, error_}) {
-      if (descriptor >= 0) {
-        watched.push_back({descriptor, POLLIN, 0});
+    for (const Descriptor* descriptor : {&output_, &error_}) {
+      if (descriptor->is_open()) {
+        watched.push_back({descriptor->number(), POLLIN, 0});
       }
     }
     if (watched.empty()) {
@@ -235,27 +300,12 @@ void ChildProcess::exchange(std::chrono::milliseconds patience, Done done) {
       if (entry.revents == 0) {
         continue;
       }
-      if (entry.fd == input_) {
-        const ssize_t written =
-            write(input_, pending_input_.data(), std::min(pending_input_.size(), chunk));
-        if (written >= 0) {
-          pending_input_.remove_prefix(static_cast<std::size_t>(written));
-        } else if (errno == EPIPE) {
-          close_input();
-        } else if (errno != EAGAIN && errno != EINTR) {
-          throw_errno("write");
-        }
-        continue;
-      }
-      int& descriptor = entry.fd == output_ ? output_ : error_;
-      std::string& collected = entry.fd == output_ ? outcome_.output : outcome_.error;
-      const ssize_t bytes_read = read(descriptor, buffer.data(), buffer.size());
-      if (bytes_read > 0) {
-        collected.append(buffer.data(), static_cast<std::size_t>(bytes_read));
-      } else if (bytes_read == 0) {
-        close_if_open(descriptor);
-      } else if (errno != EAGAIN && errno != EINTR) {
-        throw_errno("read");
+      if (entry.fd == input_.number()) {
+        write_pending_input();
+      } else if (entry.fd == output_.number()) {
+        read_into(output_, outcome_.output);
+      } else {
+        read_into(error_, outcome_.error);
       }
     }
   }
@@ -278,12 +328,12 @@ ChildOutcome ChildProcess::finish() {
 
   int status = 0;
   rusage usage{};
-  while (wait4(pid_, &status, 0, &usage) < 0) {
+  while (wait4(process_.id, &status, 0, &usage) < 0) {
     if (errno != EINTR) {
       throw_errno("wait4");
     }
   }
-  pid_ = -1;
+  process_.id = -1;
   outcome_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   outcome_.peak_memory_kib = usage.ru_maxrss;  // Linux counts it in KiB
   return outcome_;

@@ -31,19 +31,45 @@ struct ChildOutcome {
   long peak_memory_kib = -1;  // the largest resident set the child had
 };
 
-// A program run as a separate process, its standard input and error on pipes
-// and its standard output where `output` says. The child starts with the
-// default actions for SIGPIPE and SIGXFSZ, whatever the parent has chosen for
-// itself.
+// An open file descriptor, closed by its owner.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int number) : number_(number) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept;
+  Descriptor& operator=(Descriptor&& other) noexcept;
+  ~Descriptor();
+
+  [[nodiscard]] int number() const { return number_; }
+  [[nodiscard]] bool is_open() const { return number_ >= 0; }
+  void close();
+
+ private:
+  int number_ = -1;
+};
+
+// A scratch file of no name that holds `contents`, open for reading and
+// writing at its start, and gone once its last descriptor is closed.
+Descriptor scratch_file(std::string_view contents);
+
+// A program run as a separate process, its standard error on a pipe, its
+// standard input on a pipe or, when `input_file` is open, on that file
+// (which the child shares with the parent, offset included), and its standard
+// output where `output` says. The child starts with the default actions for
+// SIGPIPE and SIGXFSZ, whatever the parent has chosen for itself. A child
+// that is still running when its owner goes is killed and waited for.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& command,
-                        ChildOutput output = ChildOutput::pipe);
+                        ChildOutput output = ChildOutput::pipe,
+                        const Descriptor& input_file = Descriptor());
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ChildProcess(ChildProcess&&) = delete;
   ChildProcess& operator=(ChildProcess&&) = delete;
-  ~ChildProcess();
+  ~ChildProcess() = default;
 
   // Hands `bytes` to the child's standard input, reading its output meanwhile
   // so that neither side can block the other. Bytes the child no longer takes,
@@ -59,17 +85,34 @@ class ChildProcess {
   ChildOutcome finish();
 
  private:
+  // The child's process id, killed and waited for if the owner goes first.
+  class Process {
+   public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    Process(Process&&) = delete;
+    Process& operator=(Process&&) = delete;
+    ~Process();
+
+    pid_t id = -1;
+  };
+
   // Moves bytes between the pipes until none can move for `patience`, or
   // `done` says so; a negative patience waits for as long as it takes.
   template <typename Done>
   void exchange(std::chrono::milliseconds patience, Done done);
+  void write_pending_input();
+  void read_into(Descriptor& descriptor, std::string& collected);
   void close_input();
 
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int error_ = -1;
-  int size_limited_file_ = -1;
+  // Declared first, so that the child is killed and waited for only once
+  // its pipes are closed.
+  Process process_;
+  Descriptor input_;
+  Descriptor output_;
+  Descriptor error_;
+  Descriptor size_limited_file_;
   std::string_view pending_input_;
   ChildOutcome outcome_;
 };

@@ -162,6 +162,32 @@ const Row one_line_rows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name_of<Row>);
 
+// On a regular file, the program takes only what its two reads consume, and
+// leaves the rest for whoever reads the file after it, as in
+// `(power; cat) < file`.
+TEST(Input, FromAFileIsLeftWhereTheReadsStopped) {
+  if (program_under_test.windows) {
+    GTEST_SKIP() << "Windows' C runtime reads its input a buffer at a time, and keeps at exit what"
+                    " it did not use";
+  }
+  const std::string rest = "\nrest of input\n";
+  const Descriptor file = scratch_file("2 10" + rest);
+  ChildProcess power(power_command(), ChildOutput::pipe, file);
+  const ChildOutcome outcome = power.finish();
+  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(lseek(file.number(), 0, SEEK_CUR), 4)
+      << "the file's offset once the program has exited";
+
+  ASSERT_EQ(lseek(file.number(), 0, SEEK_SET), 0);
+  std::vector<std::string> power_then_cat = {"/bin/sh", "-c", "\"$@\"; cat", "sh"};
+  for (const std::string& word : power_command()) {
+    power_then_cat.push_back(word);
+  }
+  ChildProcess shell(power_then_cat, ChildOutput::pipe, file);
+  EXPECT_EQ(shell.finish().output, with_line_ends(prompts + "Potenza = 1024\n") + rest);
+}
+
 TEST(Arguments, ChangeNothing) {
   const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
   EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));

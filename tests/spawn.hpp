@@ -1,0 +1,70 @@
+#pragma once
+
+// Starting a program as a child process with posix_spawn, for the end-to-end
+// tests and the start-up benchmark (Linux).
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+// Throws the error that a posix_spawn call returned, if it returned one.
+inline void check_spawn_call(int error_number, const char* call) {
+  if (error_number != 0) {
+    throw std::system_error(error_number, std::generic_category(), call);
+  }
+}
+
+// What posix_spawn does to the child's descriptors before the program
+// starts, destroyed with its owner.
+class SpawnFileActions {
+ public:
+  SpawnFileActions() {
+    check_spawn_call(posix_spawn_file_actions_init(&actions_), "posix_spawn_file_actions_init");
+  }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  SpawnFileActions(SpawnFileActions&&) = delete;
+  SpawnFileActions& operator=(SpawnFileActions&&) = delete;
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+
+  void open(int descriptor, const char* path, int flags, mode_t mode = 0) {
+    check_spawn_call(posix_spawn_file_actions_addopen(&actions_, descriptor, path, flags, mode),
+                     "posix_spawn_file_actions_addopen");
+  }
+  void duplicate(int from, int to) {
+    check_spawn_call(posix_spawn_file_actions_adddup2(&actions_, from, to),
+                     "posix_spawn_file_actions_adddup2");
+  }
+  void close(int descriptor) {
+    check_spawn_call(posix_spawn_file_actions_addclose(&actions_, descriptor),
+                     "posix_spawn_file_actions_addclose");
+  }
+
+  [[nodiscard]] const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+};
+
+// Starts `command`, its first word looked up on PATH, with this process's
+// environment, and returns the child's process id.
+inline pid_t spawn(const std::vector<std::string>& command, const SpawnFileActions& actions,
+                   const posix_spawnattr_t* attributes = nullptr) {
+  std::vector<std::string> words(command);
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  check_spawn_call(
+      posix_spawnp(&pid, argv.front(), actions.get(), attributes, argv.data(), environ),
+      "posix_spawnp");
+  return pid;
+}
