@@ -1,12 +1,13 @@
-# power_check_static_link(VARIABLE OPTION)
-# Whether a C++ program that uses the standard streams, linked with OPTION
-# (-static-pie, -static) and the build's own flags, links and runs here: in a
+# power_check_static_link(VARIABLE OPTIONS)
+# Whether a C++ program that uses the standard streams, linked with OPTIONS
+# (-static-pie, say) and the build's own flags, links and runs here: in a
 # cross build through CMAKE_CROSSCOMPILING_EMULATOR, and where nothing can
 # run it, links. A C or C++ runtime that lacks such a link fails it, and so
 # do flags that make a program that cannot start, as a sanitizer's runtime
 # linked statically does. Sets the cache entry VARIABLE, and says why not in
 # VARIABLE_WHY_NOT; asks again when the build's flags change.
-function(power_check_static_link variable option)
+function(power_check_static_link variable options)
+  list(JOIN options " " option)
   set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
   if(DEFINED CACHE{${variable}} AND "${${variable}_FLAGS}" STREQUAL flags)
     return()
@@ -19,13 +20,13 @@ function(power_check_static_link variable option)
        }")
   set(why_not "")
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    try_compile(links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${option}
+    try_compile(links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${options}
                 OUTPUT_VARIABLE output)
     if(NOT links)
       set(why_not "a program does not link with ${option}")
     endif()
   else()
-    try_run(status links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${option}
+    try_run(status links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${options}
             COMPILE_OUTPUT_VARIABLE output RUN_OUTPUT_VARIABLE run_output)
     if(NOT links)
       set(why_not "a program does not link with ${option}")
