@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,18 +39,12 @@ constexpr std::int32_t largest_exponent = std::numeric_limits<std::int32_t>::max
 void time_power(benchmark::State& state, PowerFunction power) {
   const auto exponent = static_cast<std::int32_t>(state.range(0));
   std::int32_t base = 3;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     benchmark::DoNotOptimize(base);
     benchmark::DoNotOptimize(power(base, exponent));
   }
   state.counters["multiplications"] = benchmark::Counter(
       static_cast<double>(exponent), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void skip_with_error(benchmark::State& state, const char* message) {
-  state.SkipWithError(message);
-  for (auto _ : state) {
-  }
 }
 
 double fastest_of(const std::vector<double>& times) {
@@ -73,7 +68,7 @@ void add_row(const std::string& name, PowerFunction power, bool largest_only,
 
 void add_unrunnable_row(const std::string& name, const char* why, bool largest_only) {
   benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(
-      name.c_str(), [why](benchmark::State& state) { skip_with_error(state, why); });
+      name.c_str(), [why](benchmark::State& state) { state.SkipWithError(why); });
   if (!largest_only) {
     row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
   }
@@ -159,7 +154,7 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  std::optional<Fastest> fastest(const std::string& row) const {
+  [[nodiscard]] std::optional<Fastest> fastest(const std::string& row) const {
     const auto entry = fastest_.find(row);
     if (entry == fastest_.end()) {
       return std::nullopt;
@@ -208,10 +203,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::optional<double> max_ratio;
   const std::string_view max_ratio_option = "--max-ratio=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (const std::string_view argument :
+       std::span(argv, static_cast<std::size_t>(argc)).subspan(1)) {
     if (argument.starts_with(max_ratio_option)) {
-      max_ratio = std::strtod(argv[i] + max_ratio_option.size(), nullptr);
+      max_ratio =
+          std::strtod(std::string(argument.substr(max_ratio_option.size())).c_str(), nullptr);
     } else {
       std::cerr << "pow_bench: unknown argument " << argument
                 << "\nusage: pow_bench [Google Benchmark's options] [--max-ratio=R]\n";

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -68,7 +69,9 @@ bool on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path == nullptr ? "" : path);
   for (std::string folder; std::getline(folders, folder, ':');) {
-    if (access((folder + "/" + program).c_str(), X_OK) == 0) {
+    folder += '/';
+    folder += program;
+    if (access(folder.c_str(), X_OK) == 0) {
       return true;
     }
   }
@@ -173,10 +176,10 @@ int run(int rounds) {
 int main(int argc, char** argv) {
   int rounds = 300;
   const std::string_view rounds_option = "--rounds=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (const std::string_view argument :
+       std::span(argv, static_cast<std::size_t>(argc)).subspan(1)) {
     if (argument.starts_with(rounds_option)) {
-      rounds = std::atoi(argv[i] + rounds_option.size());
+      rounds = std::atoi(std::string(argument.substr(rounds_option.size())).c_str());
     } else {
       std::cerr << "usage: startup_bench [--rounds=N]\n";
       return 2;

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
 int main() {
-  constexpr char output[] = "Base: Esponente: Potenza = 1024\n";
-  return write(STDOUT_FILENO, output, sizeof output - 1) < 0 ? 1 : 0;
+  constexpr std::string_view output = "Base: Esponente: Potenza = 1024\n";
+  return write(STDOUT_FILENO, output.data(), output.size()) < 0 ? 1 : 0;
 }

@@ -9,8 +9,7 @@ endif()
 
 # mandoc suggests leaving the system out of .Os, so that a page of an
 # operating system's own names that system; this page is not one.
-execute_process(COMMAND "${MANDOC}" -Tlint -W all "${PAGE}" OUTPUT_VARIABLE lint ERROR_VARIABLE lint
-                RESULT_VARIABLE status)
+execute_process(COMMAND "${MANDOC}" -Tlint -W all "${PAGE}" OUTPUT_VARIABLE lint ERROR_VARIABLE lint)
 string(REGEX REPLACE "[^\n]*STYLE: operating system explicitly specified: Os power[^\n]*\n" "" lint
                      "${lint}")
 if(NOT lint STREQUAL "")

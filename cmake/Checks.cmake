@@ -31,14 +31,13 @@ find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
 find_program(POWER_CODESPELL codespell)
 
-# The program's own sources, as its targets list them.
-get_target_property(pow_sources power_pow SOURCES)
-get_target_property(main_sources power SOURCES)
-set(program_sources ${main_sources} ${pow_sources})
-
-file(GLOB all_sources CONFIGURE_DEPENDS
-     RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
+# Every C++ source of the project. The folders are read when the build is
+# configured; a new file comes with a change to a CMakeLists.txt, which
+# configures it again.
+file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp")
+set(translation_units ${all_sources})
+list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
 
 power_add_check(
   check-format PROGRAMS POWER_CLANG_FORMAT PACKAGES clang-format
@@ -47,19 +46,21 @@ power_add_check(
   fix-format PROGRAMS POWER_CLANG_FORMAT PACKAGES clang-format
   COMMAND "${POWER_CLANG_FORMAT}" -i ${all_sources})
 
-# clang-tidy reads this build's compile commands; the flags that only GCC
-# knows are passed over, not reported. Its count of the warnings it kept out
+# clang-tidy reads this build's compile commands, and the headers through the
+# files that include them; the flags that only GCC knows are passed over, not
+# reported. Its count of the warnings it kept out
 # of sight (those of system headers) is not a finding, so it is left out of
 # the output.
 power_add_check(
   check-tidy PROGRAMS POWER_CLANG_TIDY PACKAGES clang-tidy
   COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
-          -D "SOURCES=${program_sources}" -P "${PROJECT_SOURCE_DIR}/cmake/RunClangTidy.cmake")
+          -D "SOURCES=${translation_units}" -P "${PROJECT_SOURCE_DIR}/cmake/RunClangTidy.cmake")
 
 power_add_check(
   check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
   COMMAND "${POWER_CPPCHECK}" --enable=warning,performance,portability --std=c++20
-          --error-exitcode=1 --inline-suppr --quiet -I src ${program_sources})
+          --library=googletest --error-exitcode=1 --inline-suppr --quiet -I src -I tests
+          ${translation_units})
 
 power_add_check(
   check-man PROGRAMS POWER_MANDOC POWER_MAN PACKAGES mandoc man-db
@@ -69,7 +70,7 @@ power_add_check(
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
 # macro for its one-line description, is a word to codespell.
-file(GLOB_RECURSE texts CONFIGURE_DEPENDS
+file(GLOB_RECURSE texts
      RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*" "${PROJECT_SOURCE_DIR}/tests/*"
      "${PROJECT_SOURCE_DIR}/bench/*" "${PROJECT_SOURCE_DIR}/cmake/*" "${PROJECT_SOURCE_DIR}/man/*"
      "${PROJECT_SOURCE_DIR}/.ci/*")

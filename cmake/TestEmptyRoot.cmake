@@ -23,7 +23,7 @@ endif()
 foreach(enter IN ITEMS "chroot" "unshare -r chroot")
   separate_arguments(enter_words UNIX_COMMAND "${enter}")
   execute_process(COMMAND ${enter_words} "${ROOT}" ${emulator_inside} /power INPUT_FILE /dev/null
-                  OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE status)
+                  OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status)
   if(status EQUAL 0)
     list(JOIN enter_words " " launcher)
     string(STRIP "${launcher} ${ROOT} ${emulator_inside}" launcher)

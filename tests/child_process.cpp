@@ -32,7 +32,9 @@ Descriptor above_standard_descriptors(Descriptor descriptor) {
   if (descriptor.number() > STDERR_FILENO) {
     return descriptor;
   }
-  Descriptor moved(fcntl(descriptor.number(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+  // fcntl is variadic by POSIX's definition.
+  Descriptor moved(fcntl(descriptor.number(), F_DUPFD_CLOEXEC,  // NOLINT(*-pro-type-vararg)
+                         STDERR_FILENO + 1));
   if (!moved.is_open()) {
     throw_errno("fcntl");
   }
@@ -122,6 +124,20 @@ pid_t spawn_with_no_file_size(const std::vector<std::string>& command,
   }
   check_spawn_call(spawn_error, "posix_spawnp");
   return pid;
+}
+
+// Reads what has come on `descriptor` into `collected`, and closes it at the
+// end of its file.
+void read_into(Descriptor& descriptor, std::string& collected) {
+  std::array<char, std::size_t{64} << 10U> buffer{};
+  const ssize_t bytes_read = read(descriptor.number(), buffer.data(), buffer.size());
+  if (bytes_read > 0) {
+    collected.append(buffer.data(), static_cast<std::size_t>(bytes_read));
+  } else if (bytes_read == 0) {
+    descriptor.close();
+  } else if (errno != EAGAIN && errno != EINTR) {
+    throw_errno("read");
+  }
 }
 
 }  // namespace
@@ -238,7 +254,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   input_ = std::move(input.write);
   output_ = std::move(stdout_pipe.read);
   error_ = std::move(error.read);
-  if (input_.is_open() && fcntl(input_.number(), F_SETFL, O_NONBLOCK) != 0) {
+  if (input_.is_open() &&
+      fcntl(input_.number(), F_SETFL, O_NONBLOCK) != 0) {  // NOLINT(*-pro-type-vararg)
     throw_errno("fcntl");
   }
 }
@@ -261,15 +278,31 @@ void ChildProcess::write_pending_input() {
   }
 }
 
-void ChildProcess::read_into(Descriptor& descriptor, std::string& collected) {
-  std::array<char, std::size_t{64} << 10U> buffer{};
-  const ssize_t bytes_read = read(descriptor.number(), buffer.data(), buffer.size());
-  if (bytes_read > 0) {
-    collected.append(buffer.data(), static_cast<std::size_t>(bytes_read));
-  } else if (bytes_read == 0) {
-    descriptor.close();
-  } else if (errno != EAGAIN && errno != EINTR) {
-    throw_errno("read");
+std::vector<pollfd> ChildProcess::descriptors_to_watch() const {
+  std::vector<pollfd> watched;
+  if (input_.is_open() && !pending_input_.empty()) {
+    watched.push_back({input_.number(), POLLOUT, 0});
+  }
+  for (const Descriptor* descriptor : {&output_, &error_}) {
+    if (descriptor->is_open()) {
+      watched.push_back({descriptor->number(), POLLIN, 0});
+    }
+  }
+  return watched;
+}
+
+void ChildProcess::move_bytes(const std::vector<pollfd>& ready) {
+  for (const pollfd& entry : ready) {
+    if (entry.revents == 0) {
+      continue;
+    }
+    if (entry.fd == input_.number()) {
+      write_pending_input();
+    } else if (entry.fd == output_.number()) {
+      read_into(output_, outcome_.output);
+    } else {
+      read_into(error_, outcome_.error);
+    }
   }
 }
 
@@ -277,15 +310,7 @@ template <typename Done>
 void ChildProcess::exchange(std::chrono::milliseconds patience, Done done) {
   const int timeout = patience.count() < 0 ? -1 : static_cast<int>(patience.count());
   while (!done()) {
-    std::vector<pollfd> watched;
-    if (input_.is_open() && !pending_input_.empty()) {
-      watched.push_back({input_.number(), POLLOUT, 0});
-    }
-    for (const Descriptor* descriptor : {&output_, &error_}) {
-      if (descriptor->is_open()) {
-        watched.push_back({descriptor->number(), POLLIN, 0});
-      }
-    }
+    std::vector<pollfd> watched = descriptors_to_watch();
     if (watched.empty()) {
       return;
     }
@@ -296,18 +321,7 @@ void ChildProcess::exchange(std::chrono::milliseconds patience, Done done) {
     if (ready == 0) {
       return;
     }
-    for (const pollfd& entry : watched) {
-      if (entry.revents == 0) {
-        continue;
-      }
-      if (entry.fd == input_.number()) {
-        write_pending_input();
-      } else if (entry.fd == output_.number()) {
-        read_into(output_, outcome_.output);
-      } else {
-        read_into(error_, outcome_.error);
-      }
-    }
+    move_bytes(watched);
   }
 }
 
@@ -335,7 +349,8 @@ ChildOutcome ChildProcess::finish() {
   }
   process_.id = -1;
   outcome_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-  outcome_.peak_memory_kib = usage.ru_maxrss;  // Linux counts it in KiB
+  // Linux counts it in KiB; glibc declares the field in an anonymous union.
+  outcome_.peak_memory_kib = usage.ru_maxrss;  // NOLINT(*-pro-type-union-access)
   return outcome_;
 }
 

@@ -3,6 +3,7 @@
 // Runs a program as a child process for the end-to-end tests, with the calls
 // of Linux: pipe2, posix_spawn, poll and wait4.
 
+#include <poll.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -102,8 +103,9 @@ class ChildProcess {
   // `done` says so; a negative patience waits for as long as it takes.
   template <typename Done>
   void exchange(std::chrono::milliseconds patience, Done done);
+  [[nodiscard]] std::vector<pollfd> descriptors_to_watch() const;
+  void move_bytes(const std::vector<pollfd>& ready);
   void write_pending_input();
-  void read_into(Descriptor& descriptor, std::string& collected);
   void close_input();
 
   // Declared first, so that the child is killed and waited for only once

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <iostream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,7 +34,8 @@ struct ProgramUnderTest {
   std::string standard_library;
 };
 
-ProgramUnderTest program_under_test;
+// Set once, by main, before any test runs.
+ProgramUnderTest program_under_test;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 std::vector<std::string> power_command(const std::vector<std::string>& arguments = {}) {
   std::vector<std::string> command = program_under_test.launcher;
@@ -69,7 +72,7 @@ struct Row {
   int status;
 };
 
-const Row rows[] = {
+const auto rows = std::to_array<Row>({
     {"separate_lines", "2\n10\n", prompts + "Potenza = 1024\n", "", 0},
     {"one_line", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
     {"negative_base", "-2\n3\n", prompts + "Potenza = -8\n", "", 0},
@@ -106,9 +109,9 @@ const Row rows[] = {
     {"every_blank", " \t\v\f\r\n2\r\n\t \v\f10\r\n", prompts + "Potenza = 1024\n", "", 0},
     // A UTF-8 byte order mark, as some editors write, is not a blank.
     {"byte_order_mark", std::string{"\xEF\xBB\xBF"} + "2 10\n", prompts + "Potenza = 1\n", "", 0},
-};
+});
 
-// Names each case after its row, in test names and in failure messages.
+// Names the row in failure messages; `name_of` names the tests after it.
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 template <typename Param>
@@ -155,10 +158,10 @@ TEST_P(OneLine, EndsTheRunWithoutWaitingForMore) {
   expect_row(child.finish(), row);
 }
 
-const Row one_line_rows[] = {
+const auto one_line_rows = std::to_array<Row>({
     {"both_numbers", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
     {"decimal_point", "3.7\n", prompts + "Potenza = 1\n", "", 0},
-};
+});
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name_of<Row>);
 
@@ -239,14 +242,14 @@ void PrintTo(const LargeInput& row, std::ostream* out) { *out << row.name; }
 constexpr std::size_t chunk = std::size_t{64} << 10;
 constexpr std::size_t chunks = 1024;  // 64 MiB in all
 
-const LargeInput large_inputs[] = {
+const auto large_inputs = std::to_array<LargeInput>({
     {"digits_clamped", {{"2 "}, {std::string(chunk, '9'), chunks}, {"\n"}}, "0", true},
     {"leading_zeros", {{std::string(chunk, '0'), chunks}, {"2 10\n"}}, "1024", true},
     {"blanks",
      {{std::string(chunk, ' '), chunks}, {"2"}, {std::string(chunk, '\n'), chunks}, {"10"}},
      "1024",
      false},
-};
+});
 
 // The peak memory of a run on the smallest input: the start-up cost of the
 // program and of whatever launches it (an emulator counts its own), which
@@ -276,7 +279,7 @@ TEST_P(LargeInputs, AreReadInSmallMemory) {
   if (row.long_number && program_under_test.standard_library == "libc++") {
     GTEST_SKIP() << "the program's standard library, libc++, holds a number's digits in memory";
   }
-  constexpr long limit_kib = 8 * 1024;
+  constexpr long limit_kib = 8L * 1024;
   EXPECT_LT(outcome.peak_memory_kib - peak_memory_of_small_run_kib(), limit_kib)
       << "peak " << outcome.peak_memory_kib << " KiB against " << peak_memory_of_small_run_kib()
       << " KiB for the smallest input";
@@ -291,8 +294,8 @@ int main(int argc, char** argv) {
   const std::string_view program_option = "--program=";
   const std::string_view launcher_option = "--launcher=";
   const std::string_view standard_library_option = "--standard-library=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (const std::string_view argument :
+       std::span(argv, static_cast<std::size_t>(argc)).subspan(1)) {
     if (argument.starts_with(program_option)) {
       program_under_test.path = argument.substr(program_option.size());
     } else if (argument.starts_with(launcher_option)) {

@@ -5,6 +5,7 @@
 #endif
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -29,7 +30,7 @@ struct Case {
   std::int32_t expected;
 };
 
-constexpr Case cases[] = {
+constexpr auto cases = std::to_array<Case>({
     {2, 10, 1024},
     {-2, 3, -8},
     {-3, 3, -27},
@@ -61,15 +62,13 @@ constexpr Case cases[] = {
     {-1, max, -1},
     {2, max, 0},
     {max, max, max},
-};
-
-bool runs_anywhere() { return true; }
+});
 
 // `pow` as callers see it, beside every build of its loop: each is tested
 // directly, so that a fault in one the dispatcher does not pick here still
 // shows wherever the CPU can run it.
 std::vector<PowCopy> powers_under_test() {
-  std::vector<PowCopy> powers = {{"pow", pow, runs_anywhere}};
+  std::vector<PowCopy> powers = {{"pow", pow, [] { return true; }}};
   for (const PowCopy& copy : pow_copies()) {
     powers.push_back(copy);
   }
@@ -90,9 +89,9 @@ class Power : public testing::TestWithParam<PowCopy> {
 };
 
 TEST_P(Power, KnownValues) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(power(c.base, c.exponent), c.expected)
-        << GetParam().name << "(" << c.base << ", " << c.exponent << ")";
+  for (const Case& known : cases) {
+    EXPECT_EQ(power(known.base, known.exponent), known.expected)
+        << GetParam().name << "(" << known.base << ", " << known.exponent << ")";
   }
 }
 

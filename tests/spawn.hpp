@@ -10,7 +10,8 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+// POSIX has the program declare it; glibc also does, for GNU programs.
+extern char** environ;  // NOLINT(*-avoid-non-const-global-variables,*-redundant-declaration)
 
 // Throws the error that a posix_spawn call returned, if it returned one.
 inline void check_spawn_call(int error_number, const char* call) {
@@ -36,8 +37,8 @@ class SpawnFileActions {
     check_spawn_call(posix_spawn_file_actions_addopen(&actions_, descriptor, path, flags, mode),
                      "posix_spawn_file_actions_addopen");
   }
-  void duplicate(int from, int to) {
-    check_spawn_call(posix_spawn_file_actions_adddup2(&actions_, from, to),
+  void duplicate(int original, int copy) {
+    check_spawn_call(posix_spawn_file_actions_adddup2(&actions_, original, copy),
                      "posix_spawn_file_actions_adddup2");
   }
   void close(int descriptor) {
