@@ -30,6 +30,7 @@ find_program(POWER_CPPCHECK cppcheck)
 find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
 find_program(POWER_CODESPELL codespell)
+find_program(POWER_LINTIAN lintian)
 
 # Every C++ source of the project. The folders are read when the build is
 # configured; a new file comes with a change to a CMakeLists.txt, which
@@ -67,6 +68,16 @@ power_add_check(
   COMMAND "${CMAKE_COMMAND}" -D "MANDOC=${POWER_MANDOC}" -D "MAN=${POWER_MAN}"
           -D "PAGE=man/power.1" -D "VERSION=${PROJECT_VERSION}"
           -P "${PROJECT_SOURCE_DIR}/cmake/CheckManPage.cmake")
+
+if(NOT WIN32)
+  power_add_check(
+    check-package PROGRAMS POWER_LINTIAN PACKAGES lintian
+    COMMAND "${CMAKE_COMMAND}" -D "CPACK=${CMAKE_CPACK_COMMAND}"
+            -D "CPACK_CONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake"
+            -D "SCRATCH=${PROJECT_BINARY_DIR}/check-package" -D "LINTIAN=${POWER_LINTIAN}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckDebianPackage.cmake")
+  add_dependencies(check-package power)
+endif()
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
 # macro for its one-line description, is a word to codespell.

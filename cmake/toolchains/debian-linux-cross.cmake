@@ -1,9 +1,14 @@
 # Linux on CMAKE_SYSTEM_PROCESSOR, set by the toolchain file that includes
-# this one (with qemu's name for the CPU in `qemu_cpu`, where it differs),
-# built by Debian's cross compiler and run by qemu-user, with the cross
+# this one, with Debian's name for the architecture in
+# POWER_DEBIAN_ARCHITECTURE, and where they differ from
+# `CMAKE_SYSTEM_PROCESSOR-linux-gnu` and the processor, the GNU triplet of
+# Debian's cross compiler in `triplet` and qemu's name for the CPU in
+# `qemu_cpu`. Built by that compiler and run by qemu-user, with the cross
 # compiler's libraries as the sysroot of the programs that use them.
 set(CMAKE_SYSTEM_NAME Linux)
-set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+if(NOT DEFINED triplet)
+  set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+endif()
 if(NOT DEFINED qemu_cpu)
   set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
 endif()
