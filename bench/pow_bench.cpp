@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,33 +52,37 @@ double fastest_of(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-// A row of the table: the exponents 2^10, 2^20, 2^30 and the largest, or the
-// largest alone.
-void add_row(const std::string& name, PowerFunction power, bool largest_only,
-             const std::string& label = "") {
-  benchmark::internal::Benchmark* row =
-      benchmark::RegisterBenchmark(name.c_str(), [power, label](benchmark::State& state) {
-        state.SetLabel(label);
-        time_power(state, power);
-      });
+// A row of the table, registered as `run`: the exponents 2^10, 2^20, 2^30 and
+// the largest, or the largest alone.
+template <typename Run>
+void add_row(const std::string& name, Run run, bool largest_only) {
+  benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(name.c_str(), run);
   if (!largest_only) {
     row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
   }
   row->Arg(largest_exponent)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest_of);
 }
 
+void add_power_row(const std::string& name, PowerFunction power, bool largest_only) {
+  add_row(
+      name, [power](benchmark::State& state) { time_power(state, power); }, largest_only);
+}
+
 void add_unrunnable_row(const std::string& name, const char* why, bool largest_only) {
-  benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(
-      name.c_str(), [why](benchmark::State& state) { state.SkipWithError(why); });
-  if (!largest_only) {
-    row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
-  }
-  row->Arg(largest_exponent);
+  add_row(
+      name, [why](benchmark::State& state) { state.SkipWithError(why); }, largest_only);
+}
+
+bool has_limit_build(std::string_view instruction_set) {
+  return std::any_of(limit_builds().begin(), limit_builds().end(),
+                     [instruction_set](const LimitBuild& build) {
+                       return build.instruction_set == instruction_set;
+                     });
 }
 
 // The limit build for `instruction_set` that is fastest on this CPU, by a
-// short trial of each; none if the benchmark has no build for it.
-const LimitBuild* fastest_limit_build(std::string_view instruction_set) {
+// short trial of each.
+const LimitBuild& try_limit_builds(std::string_view instruction_set) {
   constexpr std::int32_t trial_exponent = std::int32_t{1} << 26;
   constexpr int trials = 5;
   const LimitBuild* fastest = nullptr;
@@ -96,7 +101,21 @@ const LimitBuild* fastest_limit_build(std::string_view instruction_set) {
       }
     }
   }
-  return fastest;
+  if (fastest == nullptr) {
+    throw std::invalid_argument("no limit build for " + std::string(instruction_set));
+  }
+  return *fastest;
+}
+
+// The limit of `instruction_set` on this CPU, tried when its row first runs
+// rather than when it is registered, and then kept.
+const LimitBuild& fastest_limit_build(const std::string& instruction_set) {
+  static std::map<std::string, const LimitBuild*> fastest;
+  const auto [entry, added] = fastest.try_emplace(instruction_set, nullptr);
+  if (added) {
+    entry->second = &try_limit_builds(instruction_set);
+  }
+  return *entry->second;
 }
 
 std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + copy.name; }
@@ -105,29 +124,35 @@ std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + c
 // limit of its instruction set on this CPU: the fastest of the limit builds
 // for it; and the loop as one chain of dependent multiplications.
 void add_rows(bool largest_only) {
-  add_row("pow", &pow, largest_only);
+  constexpr const char* cannot_run = "this CPU cannot run this copy of the loop";
+  add_power_row("pow", &pow, largest_only);
   for (const PowCopy& copy : pow_copies()) {
     if (copy.runs_here()) {
-      add_row(copy.name, copy.power, largest_only);
+      add_power_row(copy.name, copy.power, largest_only);
     } else {
-      add_unrunnable_row(copy.name, "this CPU cannot run this copy of the loop", largest_only);
+      add_unrunnable_row(copy.name, cannot_run, largest_only);
     }
   }
   for (const PowCopy& copy : pow_copies()) {
-    const LimitBuild* limit = copy.runs_here() ? fastest_limit_build(copy.name) : nullptr;
-    if (limit != nullptr) {
-      add_row(limit_row_of(copy), limit->power, largest_only,
-              std::to_string(limit->partial_products) + " partial products");
-    } else if (copy.runs_here()) {
+    if (!copy.runs_here()) {
+      add_unrunnable_row(limit_row_of(copy), cannot_run, largest_only);
+    } else if (!has_limit_build(copy.name)) {
       add_unrunnable_row(limit_row_of(copy), "the benchmark has no limit build for this copy",
                          largest_only);
     } else {
-      add_unrunnable_row(limit_row_of(copy), "this CPU cannot run this copy of the loop",
-                         largest_only);
+      const std::string instruction_set = copy.name;
+      add_row(
+          limit_row_of(copy),
+          [instruction_set](benchmark::State& state) {
+            const LimitBuild& limit = fastest_limit_build(instruction_set);
+            state.SetLabel(std::to_string(limit.partial_products) + " partial products");
+            time_power(state, limit.power);
+          },
+          largest_only);
     }
   }
   if (!largest_only) {
-    add_row("serial", &serial_power, largest_only);
+    add_power_row("serial", &serial_power, largest_only);
   }
 }
 
