@@ -21,7 +21,7 @@ bool runs_anywhere() { return true; }
 // the one loop again for each instruction set worth having: AVX-512 multiplies
 // 16 lanes at a time, AVX2 8 and SSE4.1 4. The baseline is what every CPU of
 // the architecture runs. Other compilers and CPUs get the baseline alone.
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if POWER_HAS_X86_COPIES
 
 [[gnu::target("avx512f")]] std::int32_t pow_avx512(std::int32_t base, std::int32_t exponent) {
   return repeated_multiplication(base, exponent);

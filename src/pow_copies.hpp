@@ -3,6 +3,17 @@
 #include <cstdint>
 #include <span>
 
+// Whether this build has the x86 copies of the loop, which GCC and Clang
+// build for each instruction set with their `target` attribute. A macro, as
+// the code that only such a build can compile needs it in #if.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define POWER_HAS_X86_COPIES 1
+#else
+#define POWER_HAS_X86_COPIES 0
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 // One build of the power function's loop, for the CPUs that `runs_here`
 // accepts. Every copy computes the same value as `pow`.
 struct PowCopy {

@@ -1,8 +1,5 @@
 #include "pow.hpp"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#include <cpuid.h>
-#endif
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +12,10 @@
 #include <vector>
 
 #include "pow_copies.hpp"
+
+#if POWER_HAS_X86_COPIES
+#include <cpuid.h>
+#endif
 
 // Found by GoogleTest next to PowCopy, in the global namespace.
 void PrintTo(const PowCopy& copy, std::ostream* out) { *out << copy.name; }
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
 // cpuid and xgetbv instructions themselves rather than with the compiler's
 // checks that pow makes.
 std::string copy_the_cpu_calls_for() {
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if POWER_HAS_X86_COPIES
   unsigned eax = 0;
   unsigned ebx = 0;
   unsigned ecx = 0;
