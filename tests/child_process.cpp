@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -57,37 +56,6 @@ Pipe make_pipe() {
           above_standard_descriptors(std::move(write_end))};
 }
 
-// posix_spawn's attributes, destroyed with their owner.
-class SpawnAttributes {
- public:
-  SpawnAttributes() {
-    check_spawn_call(posix_spawnattr_init(&attributes_), "posix_spawnattr_init");
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  SpawnAttributes(SpawnAttributes&&) = delete;
-  SpawnAttributes& operator=(SpawnAttributes&&) = delete;
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-
-  // The child starts with the default action for each of `signals`.
-  void set_default_action(std::initializer_list<int> signals) {
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signal : signals) {
-      sigaddset(&defaults, signal);
-    }
-    check_spawn_call(posix_spawnattr_setsigdefault(&attributes_, &defaults),
-                     "posix_spawnattr_setsigdefault");
-    check_spawn_call(posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF),
-                     "posix_spawnattr_setflags");
-  }
-
-  [[nodiscard]] const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_{};
-};
-
 // A child may exit before it has taken all of its input; for the test that
 // has to be a failed write to handle, not a signal that ends it. Set once,
 // for the whole test program.
@@ -115,7 +83,7 @@ pid_t spawn_with_no_file_size(const std::vector<std::string>& command,
   pid_t pid = -1;
   int spawn_error = 0;
   try {
-    pid = spawn(command, actions, attributes.get());
+    pid = spawn(command, actions, &attributes);
   } catch (const std::system_error& error) {
     spawn_error = error.code().value();
   }
@@ -248,7 +216,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   attributes.set_default_action({SIGPIPE, SIGXFSZ});
   process_.id = output == ChildOutput::size_limited_file
                     ? spawn_with_no_file_size(command, actions, attributes)
-                    : spawn(command, actions, attributes.get());
+                    : spawn(command, actions, &attributes);
 
   // The child holds its own copies of the ends it uses.
   input_ = std::move(input.write);

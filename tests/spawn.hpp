@@ -6,6 +6,8 @@
 #include <spawn.h>
 #include <sys/types.h>
 
+#include <csignal>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,10 +54,41 @@ class SpawnFileActions {
   posix_spawn_file_actions_t actions_{};
 };
 
+// posix_spawn's attributes, destroyed with their owner.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    check_spawn_call(posix_spawnattr_init(&attributes_), "posix_spawnattr_init");
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  SpawnAttributes(SpawnAttributes&&) = delete;
+  SpawnAttributes& operator=(SpawnAttributes&&) = delete;
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+
+  // The child starts with the default action for each of `signals`.
+  void set_default_action(std::initializer_list<int> signals) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : signals) {
+      sigaddset(&defaults, signal);
+    }
+    check_spawn_call(posix_spawnattr_setsigdefault(&attributes_, &defaults),
+                     "posix_spawnattr_setsigdefault");
+    check_spawn_call(posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF),
+                     "posix_spawnattr_setflags");
+  }
+
+  [[nodiscard]] const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_{};
+};
+
 // Starts `command`, its first word looked up on PATH, with this process's
 // environment, and returns the child's process id.
 inline pid_t spawn(const std::vector<std::string>& command, const SpawnFileActions& actions,
-                   const posix_spawnattr_t* attributes = nullptr) {
+                   const SpawnAttributes* attributes = nullptr) {
   std::vector<std::string> words(command);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
@@ -65,7 +98,8 @@ inline pid_t spawn(const std::vector<std::string>& command, const SpawnFileActio
   argv.push_back(nullptr);
   pid_t pid = -1;
   check_spawn_call(
-      posix_spawnp(&pid, argv.front(), actions.get(), attributes, argv.data(), environ),
+      posix_spawnp(&pid, argv.front(), actions.get(),
+                   attributes == nullptr ? nullptr : attributes->get(), argv.data(), environ),
       "posix_spawnp");
   return pid;
 }
