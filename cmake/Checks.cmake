@@ -49,9 +49,8 @@ power_add_check(
 
 # clang-tidy reads this build's compile commands, and the headers through the
 # files that include them; the flags that only GCC knows are passed over, not
-# reported. Its count of the warnings it kept out
-# of sight (those of system headers) is not a finding, so it is left out of
-# the output.
+# reported. Its count of the warnings it kept out of sight (those of system
+# headers) is not a finding, so it is left out of the output.
 power_add_check(
   check-tidy PROGRAMS POWER_CLANG_TIDY PACKAGES clang-tidy
   COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
