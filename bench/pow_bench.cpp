@@ -124,17 +124,17 @@ std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + c
 // limit of its instruction set on this CPU: the fastest of the limit builds
 // for it; and the loop as one chain of dependent multiplications.
 void add_rows(bool largest_only) {
-  constexpr const char* cannot_run = "this CPU cannot run this copy of the loop";
+  constexpr const char* cannot_run = "this copy of the loop does not suit this CPU";
   add_power_row("pow", &pow, largest_only);
   for (const PowCopy& copy : pow_copies()) {
-    if (copy.runs_here()) {
+    if (copy.suits_here()) {
       add_power_row(copy.name, copy.power, largest_only);
     } else {
       add_unrunnable_row(copy.name, cannot_run, largest_only);
     }
   }
   for (const PowCopy& copy : pow_copies()) {
-    if (!copy.runs_here()) {
+    if (!copy.suits_here()) {
       add_unrunnable_row(limit_row_of(copy), cannot_run, largest_only);
     } else if (!has_limit_build(copy.name)) {
       add_unrunnable_row(limit_row_of(copy), "the benchmark has no limit build for this copy",
@@ -215,7 +215,7 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
       max_ratio);
   compare("pow", limit_row_of(chosen_pow_copy()));
   for (const PowCopy& copy : pow_copies()) {
-    if (copy.runs_here()) {
+    if (copy.suits_here()) {
       compare(copy.name, limit_row_of(copy));
     }
   }

@@ -31,6 +31,9 @@ find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
 find_program(POWER_CODESPELL codespell)
 find_program(POWER_LINTIAN lintian)
+find_program(POWER_LLVM_MCA llvm-mca-19)
+find_program(POWER_LLVM_OBJDUMP llvm-objdump-19)
+find_program(POWER_PYTHON python3)
 
 # Every C++ source of the project. The folders are read when the build is
 # configured; a new file comes with a change to a CMakeLists.txt, which
@@ -77,6 +80,17 @@ if(NOT WIN32)
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckDebianPackage.cmake")
   add_dependencies(check-package power)
 endif()
+
+# The loop of each copy, as each platform's preset builds it, simulated on
+# the CPU models that would run it, against each model's limit; this build
+# is the default preset's, and the others are configured and built in their
+# own folders where need be (bench/README.md tells how it measures).
+power_add_check(
+  check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_PYTHON PACKAGES llvm-19 python3
+  COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
+          "--objdump=${POWER_LLVM_OBJDUMP}" "default=$<TARGET_FILE:power_pow>" libcxx windows i686
+          aarch64 armhf ppc64el s390x)
+add_dependencies(check-throughput power_pow)
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
 # macro for its one-line description, is a word to codespell.

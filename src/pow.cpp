@@ -6,72 +6,100 @@
 #include <span>
 
 #include "pow_copies.hpp"
-#include "pow_loop.hpp"
+
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
+#include <sys/auxv.h>
+#endif
 
 namespace {
 
-std::int32_t pow_baseline(std::int32_t base, std::int32_t exponent) {
-  return repeated_multiplication(base, exponent);
-}
-
-bool runs_anywhere() { return true; }
+bool suits_any_cpu() { return true; }
 
 // The product is the same in any order, so the compiler may spread the
-// factors over vector lanes and partial products. On x86, GCC and Clang build
-// the one loop again for each instruction set worth having: AVX-512 multiplies
-// 16 lanes at a time, AVX2 8 and SSE4.1 4. The baseline is what every CPU of
-// the architecture runs. Other compilers and CPUs get the baseline alone.
+// factors over vector lanes and partial products. Each copy is the one loop
+// built for a vector unit that the architecture's baseline does not assume;
+// the baseline is what every CPU of the architecture runs.
 #if POWER_HAS_X86_COPIES
 
-[[gnu::target("avx512f")]] std::int32_t pow_avx512(std::int32_t base, std::int32_t exponent) {
-  return repeated_multiplication(base, exponent);
-}
-
-[[gnu::target("avx2")]] std::int32_t pow_avx2(std::int32_t base, std::int32_t exponent) {
-  return repeated_multiplication(base, exponent);
-}
-
-[[gnu::target("sse4.1")]] std::int32_t pow_sse4_1(std::int32_t base, std::int32_t exponent) {
-  return repeated_multiplication(base, exponent);
-}
-
-// Each check asks the CPU, and for AVX2 and AVX-512 also whether the
-// operating system saves their wider registers. __builtin_cpu_supports reads
-// what the runtime learnt of the CPU as the process started; a check made
-// earlier, from another file's static initialiser, would find nothing, so
-// each check has the CPU read first.
-bool cpu_has_avx512() {
+// __builtin_cpu_supports reads what the runtime learnt of the CPU as the
+// process started; a check made earlier, from another file's static
+// initialiser, would find nothing, so each check has the CPU read first.
+// For AVX2 and AVX-512 it also asks whether the operating system saves their
+// wider registers.
+bool cpu_has(bool (*check)()) {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
+  return check();
 }
 
-bool cpu_has_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+// Silvermont and Airmont start one vector multiplication every 11 cycles,
+// where their scalar multiplier takes one a cycle.
+bool vector_multiplication_is_slow() {
+  return cpu_has([] { return __builtin_cpu_is("silvermont") != 0; });
 }
 
-bool cpu_has_sse4_1() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("sse4.1");
+bool suits_avx512() {
+  return cpu_has([] { return __builtin_cpu_supports("avx512f") != 0; });
 }
+
+bool suits_avx2() {
+  return cpu_has([] { return __builtin_cpu_supports("avx2") != 0; });
+}
+
+// Intel's vpmulld takes 10 cycles, against AMD's 3 or 4, so its copy keeps
+// more multiplications in flight.
+bool suits_avx2_intel() {
+  return suits_avx2() && cpu_has([] { return __builtin_cpu_is("intel") != 0; });
+}
+
+bool suits_sse4_1() {
+  return cpu_has([] { return __builtin_cpu_supports("sse4.1") != 0; }) &&
+         !vector_multiplication_is_slow();
+}
+
+bool suits_baseline() { return !vector_multiplication_is_slow(); }
+
+// The x86 baseline multiplies in SSE2's vector registers; the scalar copy
+// keeps to the general-purpose ones.
+constexpr std::array copies = {
+    PowCopy{"avx512", pow_avx512, suits_avx512},
+    PowCopy{"avx2_intel", pow_avx2_intel, suits_avx2_intel},
+    PowCopy{"avx2", pow_avx2, suits_avx2},
+    PowCopy{"sse4_1", pow_sse4_1, suits_sse4_1},
+    PowCopy{"baseline", pow_baseline, suits_baseline},
+    PowCopy{"scalar", pow_scalar, suits_any_cpu},
+};
+
+#elif POWER_HAS_NEON_COPY
+
+// The kernel tells which optional units the CPU has, from the auxiliary
+// vector it gave the process at start, which costs no system call.
+bool suits_neon() { return (getauxval(AT_HWCAP) & HWCAP_ARM_NEON) != 0; }
 
 constexpr std::array copies = {
-    PowCopy{"avx512", pow_avx512, cpu_has_avx512},
-    PowCopy{"avx2", pow_avx2, cpu_has_avx2},
-    PowCopy{"sse4_1", pow_sse4_1, cpu_has_sse4_1},
-    PowCopy{"baseline", pow_baseline, runs_anywhere},
+    PowCopy{"neon", pow_neon, suits_neon},
+    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+};
+
+#elif POWER_HAS_VECTOR_COPY
+
+// The vector facility of z13 and later, as the kernel reports it.
+bool suits_vector() { return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0; }
+
+constexpr std::array copies = {
+    PowCopy{"vector", pow_vector, suits_vector},
+    PowCopy{"baseline", pow_baseline, suits_any_cpu},
 };
 
 #else
 
-constexpr std::array copies = {PowCopy{"baseline", pow_baseline, runs_anywhere}};
+constexpr std::array copies = {PowCopy{"baseline", pow_baseline, suits_any_cpu}};
 
 #endif
 
-// The baseline, last, runs everywhere, so there is always one.
-const PowCopy& fastest_copy_that_runs_here() {
+// The last copy suits every CPU, so there is always one.
+const PowCopy& fastest_copy_that_suits_here() {
   return *std::find_if(copies.begin(), copies.end(),
-                       [](const PowCopy& copy) { return copy.runs_here(); });
+                       [](const PowCopy& copy) { return copy.suits_here(); });
 }
 
 }  // namespace
@@ -80,7 +108,7 @@ std::span<const PowCopy> pow_copies() { return copies; }
 
 const PowCopy& chosen_pow_copy() {
   // The CPU does not change while the program runs, so it is asked once.
-  static const PowCopy& chosen = fastest_copy_that_runs_here();
+  static const PowCopy& chosen = fastest_copy_that_suits_here();
   return chosen;
 }
 

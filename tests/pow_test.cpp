@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 
 #if POWER_HAS_X86_COPIES
 #include <cpuid.h>
+#endif
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
+#include <sys/auxv.h>
 #endif
 
 // Found by GoogleTest next to PowCopy, in the global namespace.
@@ -79,8 +83,8 @@ std::vector<PowCopy> powers_under_test() {
 class Power : public testing::TestWithParam<PowCopy> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here()) {
-      GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " copy";
+    if (!GetParam().suits_here()) {
+      GTEST_SKIP() << "the " << GetParam().name << " copy does not suit this CPU";
     }
   }
 
@@ -152,9 +156,42 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
                            return std::string(test.param.name);
                          });
 
+#if POWER_HAS_X86_COPIES
+// Whether the CPU is Intel's, and whether it is a Silvermont or Airmont core,
+// by the vendor string and the family and model numbers of Intel's
+// documentation.
+struct Vendor {
+  bool intel;
+  bool silvermont_or_airmont;
+};
+
+Vendor read_vendor() {
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  __cpuid(0, eax, ebx, ecx, edx);
+  // "GenuineIntel", in the order ebx, edx, ecx.
+  constexpr unsigned genu = 0x756E6547;
+  constexpr unsigned inei = 0x49656E69;
+  constexpr unsigned ntel = 0x6C65746E;
+  const bool intel = ebx == genu && edx == inei && ecx == ntel;
+  __cpuid(1, eax, ebx, ecx, edx);
+  const unsigned family = (eax >> 8U) & 0xFU;
+  const unsigned model = ((eax >> 4U) & 0xFU) | (((eax >> 16U) & 0xFU) << 4U);
+  constexpr std::array silvermont_and_airmont_models = {0x37U, 0x4AU, 0x4DU, 0x5AU,
+                                                        0x5DU, 0x4CU, 0x75U};
+  const bool slow_vectors =
+      intel && family == 6 &&
+      std::find(silvermont_and_airmont_models.begin(), silvermont_and_airmont_models.end(),
+                model) != silvermont_and_airmont_models.end();
+  return {intel, slow_vectors};
+}
+#endif
+
 // The copy that this CPU and its operating system call for, read with the
-// cpuid and xgetbv instructions themselves rather than with the compiler's
-// checks that pow makes.
+// cpuid and xgetbv instructions themselves, or from the kernel's report of
+// the hardware, rather than with the checks that pow makes.
 std::string copy_the_cpu_calls_for() {
 #if POWER_HAS_X86_COPIES
   unsigned eax = 0;
@@ -174,18 +211,29 @@ std::string copy_the_cpu_calls_for() {
   }
   constexpr std::uint64_t ymm_state = 0x06;
   constexpr std::uint64_t zmm_state = 0xE6;
+  const Vendor vendor = read_vendor();
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   if ((ebx & bit_AVX512F) != 0 && (saved_state & zmm_state) == zmm_state) {
     return "avx512";
   }
   if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state) {
-    return "avx2";
+    return vendor.intel ? "avx2_intel" : "avx2";
   }
-  if (sse4_1) {
-    return "sse4_1";
+  if (vendor.silvermont_or_airmont) {
+    return "scalar";
   }
-#endif
+  return sse4_1 ? "sse4_1" : "baseline";
+#elif POWER_HAS_NEON_COPY
+  // The NEON bit of the kernel's hardware capabilities.
+  constexpr unsigned long neon = 1UL << 12U;
+  return (getauxval(AT_HWCAP) & neon) != 0 ? "neon" : "baseline";
+#elif POWER_HAS_VECTOR_COPY
+  // The vector facility bit of the kernel's hardware capabilities.
+  constexpr unsigned long vector_facility = 1UL << 11U;
+  return (getauxval(AT_HWCAP) & vector_facility) != 0 ? "vector" : "baseline";
+#else
   return "baseline";
+#endif
 }
 
 // pow uses the fastest copy that the CPU runs. Under an emulated CPU the test

@@ -1,0 +1,11 @@
+#include <cstdint>
+
+#include "pow_copies.hpp"
+#include "pow_loop.hpp"
+
+// Built once for each copy that CMakeLists.txt lists, with that copy's
+// instruction set and partial products for the whole file, and named there
+// by POWER_COPY.
+std::int32_t POWER_COPY(std::int32_t base, std::int32_t exponent) {
+  return repeated_multiplication(base, exponent);
+}
