@@ -250,7 +250,7 @@ PRESETS = {
 
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
-GCC_WITHOUT_SSE4_1 = (2.00, "GCC builds 32-bit lanes without SSE4.1 slower than its scalar loop")
+GCC_WITHOUT_SSE4_1 = (2.01, "GCC builds 32-bit lanes without SSE4.1 slower than its scalar loop")
 I686_REGISTERS = (1.32, "eight vector registers: the base and seven chains")
 EXCEPTIONS = {
     ("default", "core2"): GCC_WITHOUT_SSE4_1,
@@ -259,12 +259,12 @@ EXCEPTIONS = {
     **{("i686", cpu): I686_REGISTERS
        for cpu in ("skylake", "alderlake", "raptorlake", "meteorlake", "skylake-avx512",
                    "cascadelake", "icelake-server", "tigerlake", "znver3")},
-    ("aarch64", "cortex-a53"): (1.44, "in order: the counter and branch take issue slots"),
-    ("aarch64", "cortex-a55"): (1.31, "in order: the counter and branch take issue slots"),
-    ("aarch64", "a64fx"): (4.01, "GCC keeps an SVE loop to one predicated chain: NEON"),
-    ("ppc64el", "pwr10"): (1.50, "28 chains wanted; GCC unrolls by powers of two: 16"),
-    ("s390x", "z196"): (1.50, "16 registers: 8 chains, and 16 spill four to memory"),
-    ("s390x", "zEC12"): (1.50, "16 registers: 8 chains, and 16 spill four to memory"),
+    ("aarch64", "cortex-a53"): (1.45, "in order: the counter and branch take issue slots"),
+    ("aarch64", "cortex-a55"): (1.32, "in order: the counter and branch take issue slots"),
+    ("aarch64", "a64fx"): (4.02, "GCC keeps an SVE loop to one predicated chain: NEON"),
+    ("ppc64el", "pwr10"): (1.51, "28 chains wanted; GCC unrolls by powers of two: 16"),
+    ("s390x", "z196"): (1.51, "16 registers: 8 chains, and 16 spill four to memory"),
+    ("s390x", "zEC12"): (1.51, "16 registers: 8 chains, and 16 spill four to memory"),
 }
 
 

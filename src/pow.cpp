@@ -34,25 +34,25 @@ bool cpu_has(bool (*check)()) {
 // Silvermont and Airmont start one vector multiplication every 11 cycles,
 // where their scalar multiplier takes one a cycle.
 bool vector_multiplication_is_slow() {
-  return cpu_has([] { return __builtin_cpu_is("silvermont") != 0; });
+  return cpu_has([]() -> bool { return __builtin_cpu_is("silvermont"); });
 }
 
 bool suits_avx512() {
-  return cpu_has([] { return __builtin_cpu_supports("avx512f") != 0; });
+  return cpu_has([]() -> bool { return __builtin_cpu_supports("avx512f"); });
 }
 
 bool suits_avx2() {
-  return cpu_has([] { return __builtin_cpu_supports("avx2") != 0; });
+  return cpu_has([]() -> bool { return __builtin_cpu_supports("avx2"); });
 }
 
 // Intel's vpmulld takes 10 cycles, against AMD's 3 or 4, so its copy keeps
 // more multiplications in flight.
 bool suits_avx2_intel() {
-  return suits_avx2() && cpu_has([] { return __builtin_cpu_is("intel") != 0; });
+  return suits_avx2() && cpu_has([]() -> bool { return __builtin_cpu_is("intel"); });
 }
 
 bool suits_sse4_1() {
-  return cpu_has([] { return __builtin_cpu_supports("sse4.1") != 0; }) &&
+  return cpu_has([]() -> bool { return __builtin_cpu_supports("sse4.1"); }) &&
          !vector_multiplication_is_slow();
 }
 
