@@ -2,10 +2,11 @@
 """The power loop on every CPU model that would run it, against that model's limit.
 
     check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 [--source-dir=DIR]
-                        PRESET[=LIBRARY] ...
+                        [--library=PRESET=LIBRARY ...] [PRESET ...]
 
-For each preset, takes the power library as that preset builds it (LIBRARY,
-or build-PRESET/libpower_pow.a, configured and built here if need be), finds
+For each preset given, or each of PRESETS below, takes the power library as
+that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
+and built here if need be), finds
 the main loop of each copy in it, and has llvm-mca simulate that loop on each
 CPU model of the preset's architecture that would choose the copy. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
@@ -48,14 +49,14 @@ class Model:
 @dataclasses.dataclass(frozen=True)
 class Architecture:
     triple: str
-    mca_options: tuple
-    objdump_options: tuple
     comment: str  # what begins the disassembler's comments
     # (pattern on the instruction, 32-bit lanes it multiplies, or 0 for the
     # model's vector length)
     lane_counts: tuple
     multiplies: tuple
     models: tuple
+    mca_options: tuple = ()
+    objdump_options: tuple = ()
 
 
 def registers(template, numbers):
@@ -102,55 +103,51 @@ X86_LANES = (
     (r"^imul[l]?\s.*%e[a-z]+$|^imul[l]?\s.*%r\d+d$", 1),
 )
 
-X86_64 = Architecture(
-    triple="x86_64-linux-gnu",
-    mca_options=(),
-    objdump_options=(),
-    comment="#",
-    lane_counts=X86_LANES,
-    multiplies=(
-        Multiply("", 1, "imull {base}, {acc}",
-                 ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d",
-                  "%r10d", "%r11d", "%r12d", "%r13d", "%r14d"), "%r15d"),
+
+def x86_multiplies(general_registers, vector_registers, avx512_registers):
+    """The 32-bit multiplications of x86, each base in the last register of its kind; AVX-512
+    has more vector registers than its predecessors."""
+    *chains, base = general_registers
+
+    def vector(feature, lanes, line, kind):
+        count = avx512_registers if kind == "zmm" else vector_registers
+        return Multiply(feature, lanes, line, registers(f"%{kind}{{}}", range(count - 1)),
+                        f"%{kind}{count - 1}")
+
+    return (
+        Multiply("", 1, "imull {base}, {acc}", tuple(chains), base),
         # Each 64-bit lane's product keeps the low 32 bits of the chain's last
         # product, which is all the next one reads.
-        Multiply("", 2, "pmuludq {base}, {acc}", registers("%xmm{}", range(15)), "%xmm15"),
-        Multiply("sse4.1", 4, "pmulld {base}, {acc}", registers("%xmm{}", range(15)), "%xmm15"),
-        Multiply("avx2", 8, "vpmulld {base}, {acc}, {acc}", registers("%ymm{}", range(15)),
-                 "%ymm15"),
-        Multiply("avx2", 4, "vpmuludq {base}, {acc}, {acc}", registers("%ymm{}", range(15)),
-                 "%ymm15"),
-        Multiply("avx512f", 16, "vpmulld {base}, {acc}, {acc}", registers("%zmm{}", range(31)),
-                 "%zmm31"),
-        Multiply("avx512f", 8, "vpmuludq {base}, {acc}, {acc}", registers("%zmm{}", range(31)),
-                 "%zmm31"),
-    ),
+        vector("", 2, "pmuludq {base}, {acc}", "xmm"),
+        vector("sse4.1", 4, "pmulld {base}, {acc}", "xmm"),
+        vector("avx2", 8, "vpmulld {base}, {acc}, {acc}", "ymm"),
+        vector("avx2", 4, "vpmuludq {base}, {acc}, {acc}", "ymm"),
+        vector("avx512f", 16, "vpmulld {base}, {acc}, {acc}", "zmm"),
+        vector("avx512f", 8, "vpmuludq {base}, {acc}, {acc}", "zmm"),
+    )
+
+
+X86_64 = Architecture(
+    triple="x86_64-linux-gnu",
+    comment="#",
+    lane_counts=X86_LANES,
+    multiplies=x86_multiplies(
+        ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d", "%r10d",
+         "%r11d", "%r12d", "%r13d", "%r14d", "%r15d"), 16, 32),
     models=x86_64_models(),
 )
 
 # 32-bit x86 has eight registers of each kind.
 I686 = Architecture(
     triple="i686-linux-gnu",
-    mca_options=(),
-    objdump_options=(),
     comment="#",
     lane_counts=X86_LANES,
-    multiplies=(
-        Multiply("", 1, "imull {base}, {acc}",
-                 ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi"), "%ebp"),
-        Multiply("", 2, "pmuludq {base}, {acc}", registers("%xmm{}", range(7)), "%xmm7"),
-        Multiply("sse4.1", 4, "pmulld {base}, {acc}", registers("%xmm{}", range(7)), "%xmm7"),
-        Multiply("avx2", 8, "vpmulld {base}, {acc}, {acc}", registers("%ymm{}", range(7)),
-                 "%ymm7"),
-        Multiply("avx512f", 16, "vpmulld {base}, {acc}, {acc}", registers("%zmm{}", range(7)),
-                 "%zmm7"),
-    ),
+    multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
     models=x86_64_models(),
 )
 
 AARCH64 = Architecture(
     triple="aarch64-linux-gnu",
-    mca_options=(),
     objdump_options=("--mattr=+sve",),
     comment="//",
     lane_counts=(
@@ -181,7 +178,6 @@ AARCH64 = Architecture(
 ARMHF = Architecture(
     triple="thumbv7-linux-gnueabihf",
     mca_options=("-mattr=+neon",),
-    objdump_options=(),
     comment="@",
     lane_counts=(
         (r"^vmul\.i32\s+q", 4),
@@ -202,8 +198,6 @@ ARMHF = Architecture(
 
 PPC64EL = Architecture(
     triple="powerpc64le-linux-gnu",
-    mca_options=(),
-    objdump_options=(),
     comment="#",
     lane_counts=((r"^vmuluwm\s", 4), (r"^mullw\s", 1)),
     multiplies=(
@@ -219,7 +213,6 @@ PPC64EL = Architecture(
 
 S390X = Architecture(
     triple="s390x-linux-gnu",
-    mca_options=(),
     objdump_options=("--mcpu=z15",),
     comment="#",
     lane_counts=((r"^vmlf\s", 4), (r"^msr?k?\s", 1)),
@@ -373,19 +366,25 @@ def main():
     parser.add_argument("--mca", required=True)
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
-    parser.add_argument("builds", nargs="+", metavar="PRESET[=LIBRARY]")
+    parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
+                        help="the preset's power library, built already")
+    parser.add_argument("presets", nargs="*", metavar="PRESET", help=f"one of {', '.join(PRESETS)}")
     arguments = parser.parse_args()
+    for preset in arguments.presets:
+        if preset not in PRESETS:
+            parser.error(f"no architecture is known for the preset {preset}")
+    libraries = dict(given.split("=", 1) for given in arguments.library)
 
     failures = 0
     print(f"The main loop of each copy, simulated by llvm-mca, in 32-bit lanes multiplied per "
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
     print(f"{'preset':<9} {'model':<15} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<8} "
           f"{'x limit':>7}")
-    for build in arguments.builds:
-        preset, _, library = build.partition("=")
+    for preset in arguments.presets or PRESETS:
         architecture = PRESETS[preset]
         try:
-            library = Path(library) if library else library_of(preset, arguments.source_dir)
+            library = (Path(libraries[preset]) if preset in libraries else
+                       library_of(preset, arguments.source_dir))
             copies = copies_in(library, architecture, arguments.objdump)
             for model in architecture.models:
                 if model.copy not in copies:

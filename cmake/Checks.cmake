@@ -83,13 +83,13 @@ endif()
 
 # The loop of each copy, as each platform's preset builds it, simulated on
 # the CPU models that would run it, against each model's limit; this build
-# is the default preset's, and the others are configured and built in their
-# own folders where need be (bench/README.md tells how it measures).
+# is the default preset's, and the script's other presets are configured and
+# built in their own folders where need be (bench/README.md tells how it
+# measures).
 power_add_check(
   check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_PYTHON PACKAGES llvm-19 python3
   COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
-          "--objdump=${POWER_LLVM_OBJDUMP}" "default=$<TARGET_FILE:power_pow>" libcxx windows i686
-          aarch64 armhf ppc64el s390x)
+          "--objdump=${POWER_LLVM_OBJDUMP}" "--library=default=$<TARGET_FILE:power_pow>")
 add_dependencies(check-throughput power_pow)
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
