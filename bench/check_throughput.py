@@ -170,7 +170,7 @@ AARCH64 = Architecture(
         Model("neoverse-n1", "baseline", frozenset()),
         Model("neoverse-v1", "baseline", frozenset({"sve"}), vector_bits=256),
         Model("neoverse-v2", "baseline", frozenset({"sve"}), vector_bits=128),
-        Model("a64fx", "baseline", frozenset({"sve"}), vector_bits=512),
+        Model("a64fx", "sve512", frozenset({"sve"}), vector_bits=512),
         Model("apple-m1", "baseline", frozenset()),
     ),
 )
@@ -243,7 +243,7 @@ PRESETS = {
 
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
-GCC_WITHOUT_SSE4_1 = (2.01, "GCC builds 32-bit lanes without SSE4.1 slower than its scalar loop")
+GCC_WITHOUT_SSE4_1 = (2.01, "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain: scalar")
 I686_REGISTERS = (1.32, "eight vector registers: the base and seven chains")
 EXCEPTIONS = {
     ("default", "core2"): GCC_WITHOUT_SSE4_1,
@@ -252,12 +252,9 @@ EXCEPTIONS = {
     **{("i686", cpu): I686_REGISTERS
        for cpu in ("skylake", "alderlake", "raptorlake", "meteorlake", "skylake-avx512",
                    "cascadelake", "icelake-server", "tigerlake", "znver3")},
-    ("aarch64", "cortex-a53"): (1.45, "in order: the counter and branch take issue slots"),
-    ("aarch64", "cortex-a55"): (1.32, "in order: the counter and branch take issue slots"),
-    ("aarch64", "a64fx"): (4.02, "GCC keeps an SVE loop to one predicated chain: NEON"),
-    ("ppc64el", "pwr10"): (1.51, "28 chains wanted; GCC unrolls by powers of two: 16"),
-    ("s390x", "z196"): (1.51, "16 registers: 8 chains, and 16 spill four to memory"),
-    ("s390x", "zEC12"): (1.51, "16 registers: 8 chains, and 16 spill four to memory"),
+    ("aarch64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
+    ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
+    ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
 }
 
 

@@ -7,8 +7,11 @@
 
 #include "pow_copies.hpp"
 
-#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY
 #include <sys/auxv.h>
+#endif
+#if POWER_HAS_SVE512_COPY
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -87,6 +90,26 @@ bool suits_vector() { return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0; }
 
 constexpr std::array copies = {
     PowCopy{"vector", pow_vector, suits_vector},
+    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+};
+
+#elif POWER_HAS_SVE512_COPY
+
+// The copy is built for SVE vectors of exactly 512 bits, A64FX's; a CPU whose
+// SVE vectors have another length must not run it. Asked only of a CPU that
+// has SVE, as the kernel's report of its vector length is a system call.
+bool suits_sve512() {
+  if ((getauxval(AT_HWCAP) & HWCAP_SVE) == 0) {
+    return false;
+  }
+  // The kernel's own interface, variadic as C declares it.
+  const int vector_length = prctl(PR_SVE_GET_VL);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  constexpr int bytes_in_512_bits = 64;
+  return (vector_length & PR_SVE_VL_LEN_MASK) == bytes_in_512_bits;
+}
+
+constexpr std::array copies = {
+    PowCopy{"sve512", pow_sve512, suits_sve512},
     PowCopy{"baseline", pow_baseline, suits_any_cpu},
 };
 

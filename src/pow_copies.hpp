@@ -25,6 +25,11 @@
 #else
 #define POWER_HAS_VECTOR_COPY 0
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__) && defined(__linux__)
+#define POWER_HAS_SVE512_COPY 1
+#else
+#define POWER_HAS_SVE512_COPY 0
+#endif
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 // One build of the power function's loop. Every copy computes the same value
@@ -53,5 +58,6 @@ std::int32_t pow_avx2(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_sse4_1(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_neon(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_vector(std::int32_t base, std::int32_t exponent);
+std::int32_t pow_sve512(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_baseline(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_scalar(std::int32_t base, std::int32_t exponent);

@@ -17,7 +17,7 @@
 #if POWER_HAS_X86_COPIES
 #include <cpuid.h>
 #endif
-#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY
 #include <sys/auxv.h>
 #endif
 
@@ -231,6 +231,16 @@ std::string copy_the_cpu_calls_for() {
   // The vector facility bit of the kernel's hardware capabilities.
   constexpr unsigned long vector_facility = 1UL << 11U;
   return (getauxval(AT_HWCAP) & vector_facility) != 0 ? "vector" : "baseline";
+#elif POWER_HAS_SVE512_COPY
+  // The SVE bit of the kernel's hardware capabilities; where it is set, the
+  // vector length in bytes, from the CPU itself. Volatile, so that the
+  // instruction is never run ahead of the check on a CPU without SVE.
+  constexpr unsigned long sve = 1UL << 22U;
+  std::uint64_t vector_bytes = 0;
+  if ((getauxval(AT_HWCAP) & sve) != 0) {
+    asm volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(vector_bytes));
+  }
+  return vector_bytes == 512 / 8 ? "sve512" : "baseline";
 #else
   return "baseline";
 #endif
