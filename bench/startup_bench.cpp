@@ -1,5 +1,6 @@
 // Whole runs of the program on the input "2 10", against the floor of
-// starting a process and against the same program linked with the shared
+// starting a process, against the same dialogue written plainly with the
+// standard streams, against the same program linked with the shared
 // runtime, and against the tools a user might call instead where they are
 // installed. Each run is timed from its spawn to its exit, its output thrown
 // away. The rounds interleave the programs, so that whatever else the
@@ -51,7 +52,8 @@ struct Entrant {
 
 std::vector<Contender> contenders() {
   return {
-    {"floor", {POWER_STARTUP_FLOOR}, "2 10\n"}, {"power", {POWER_PROGRAM}, "2 10\n"},
+    {"floor", {POWER_STARTUP_FLOOR}, "2 10\n"},
+        {"plain dialogue", {POWER_PLAIN_DIALOGUE}, "2 10\n"}, {"power", {POWER_PROGRAM}, "2 10\n"},
 #if defined(POWER_SHARED_RUNTIME_PROGRAM)
         {"power, shared runtime", {POWER_SHARED_RUNTIME_PROGRAM}, "2 10\n"},
 #endif

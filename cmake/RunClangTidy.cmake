@@ -1,9 +1,11 @@
 # cmake -D PROGRAM=clang-tidy -D BUILD_DIR=... -D SOURCES=a.cpp;b.cpp -P RunClangTidy.cmake
 # Runs clang-tidy on SOURCES with BUILD_DIR's compile commands, and shows
-# what it says but for its "N warnings generated." counts.
+# what it says but for its "N warnings generated." counts. glibc's
+# <sys/platform/x86.h> is written in C, and its _Bool, which GCC's C++ takes
+# as bool, is bool to Clang's strict C++ only when told.
 execute_process(
   COMMAND "${PROGRAM}" -p "${BUILD_DIR}" --quiet --extra-arg=-Wno-ignored-optimization-argument
-          --extra-arg=-Wno-unused-command-line-argument ${SOURCES}
+          --extra-arg=-Wno-unused-command-line-argument --extra-arg=-D_Bool=bool ${SOURCES}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

@@ -3,8 +3,10 @@
 # The program is linked as the configuration promises: a static PIE is an ELF
 # file of type DYN with neither an interpreter nor a needed library, a plain
 # static program one of type EXEC with neither, and a program with the shared
-# runtime has both.
-execute_process(COMMAND "${READELF}" --file-header --program-headers --dynamic "${PROGRAM}"
+# runtime has both. And nothing of the compiler runtime's CPU model check is
+# linked in, as its constructor would ask the CPU on every start, before any
+# input is read.
+execute_process(COMMAND "${READELF}" --file-header --program-headers --dynamic --symbols "${PROGRAM}"
                 OUTPUT_VARIABLE elf ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${READELF} cannot read ${PROGRAM} (status ${status}):\n${errors}")
@@ -28,3 +30,10 @@ endif()
 if(NOT linked STREQUAL EXPECTED)
   message(FATAL_ERROR "${PROGRAM} is linked ${linked}, not ${EXPECTED}")
 endif()
+
+foreach(symbol IN ITEMS __cpu_model __cpu_indicator_init)
+  if(elf MATCHES "[ \t]${symbol}(@[^\n]*)?\n")
+    message(FATAL_ERROR "${PROGRAM} links ${symbol}, of the compiler runtime's CPU model check, "
+                        "whose constructor asks the CPU on every start")
+  endif()
+endforeach()

@@ -7,6 +7,14 @@
 
 #include "pow_copies.hpp"
 
+#if POWER_HAS_X86_COPIES
+#include <cpuid.h>
+
+#include <cstring>
+#ifdef POWER_READS_C_LIBRARY_CPU_FEATURES
+#include <sys/platform/x86.h>
+#endif
+#endif
 #if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY
 #include <sys/auxv.h>
 #endif
@@ -24,42 +32,105 @@ bool suits_any_cpu() { return true; }
 // the baseline is what every CPU of the architecture runs.
 #if POWER_HAS_X86_COPIES
 
-// __builtin_cpu_supports reads what the runtime learnt of the CPU as the
-// process started; a check made earlier, from another file's static
-// initialiser, would find nothing, so each check has the CPU read first.
-// For AVX2 and AVX-512 it also asks whether the operating system saves their
-// wider registers.
-bool cpu_has(bool (*check)()) {
-  __builtin_cpu_init();
-  return check();
+// What the CPU can run, with the operating system saving the wider
+// registers that AVX2 and AVX-512 use.
+struct X86Features {
+  bool sse4_1;
+  bool avx2;
+  bool avx512f;
+};
+
+#ifdef POWER_READS_C_LIBRARY_CPU_FEATURES
+
+// glibc asked the CPU as the process started, for its own string functions;
+// reading what it learnt takes no instruction that a hypervisor traps.
+X86Features read_x86_features() {
+  return {CPU_FEATURE_ACTIVE(SSE4_1), CPU_FEATURE_ACTIVE(AVX2), CPU_FEATURE_ACTIVE(AVX512F)};
 }
 
-// Silvermont and Airmont start one vector multiplication every 11 cycles,
-// where their scalar multiplier takes one a cycle.
-bool vector_multiplication_is_slow() {
-  return cpu_has([]() -> bool { return __builtin_cpu_is("silvermont"); });
+#else
+
+// Elsewhere (Windows, another C library) the CPU is asked itself, and XGETBV
+// tells which registers the operating system saves: XMM and YMM for AVX2,
+// and also the mask registers and ZMM for AVX-512.
+X86Features read_x86_features() {
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
+    return {false, false, false};
+  }
+  const bool sse4_1 = (ecx & bit_SSE4_1) != 0;
+  std::uint32_t saved_registers = 0;
+  if ((ecx & bit_OSXSAVE) != 0) {
+    std::uint32_t high_half = 0;
+    asm volatile("xgetbv" : "=a"(saved_registers), "=d"(high_half) : "c"(0));
+  }
+  constexpr std::uint32_t avx2_registers = 0x06;
+  constexpr std::uint32_t avx512_registers = 0xE6;
+  constexpr unsigned extended_features_leaf = 7;
+  if (__get_cpuid_count(extended_features_leaf, 0, &eax, &ebx, &ecx, &edx) == 0) {
+    ebx = 0;
+  }
+  return {sse4_1, (ebx & bit_AVX2) != 0 && (saved_registers & avx2_registers) == avx2_registers,
+          (ebx & bit_AVX512F) != 0 && (saved_registers & avx512_registers) == avx512_registers};
 }
 
-bool suits_avx512() {
-  return cpu_has([]() -> bool { return __builtin_cpu_supports("avx512f"); });
+#endif
+
+const X86Features& x86_features() {
+  static const X86Features features = read_x86_features();
+  return features;
 }
 
-bool suits_avx2() {
-  return cpu_has([]() -> bool { return __builtin_cpu_supports("avx2"); });
+// Who made the CPU, and whether it is one whose vector multiplication is
+// slower than its scalar one: Intel's Silvermont and Airmont start one every
+// 11 cycles, where their scalar multiplier takes one a cycle.
+struct X86Model {
+  bool intel;
+  bool slow_vector_multiplication;
+};
+
+// By the vendor string and the family and model numbers of CPUID's first two
+// leaves; on a virtual machine each CPUID traps to the hypervisor, which is
+// why nothing asks before a large exponent comes.
+X86Model read_x86_model() {
+  // The vendor's name comes in EBX, EDX and ECX, in that order.
+  unsigned eax = 0;
+  std::array<unsigned, 3> vendor{};
+  __cpuid(0, eax, vendor[0], vendor[2], vendor[1]);
+  const bool intel = std::memcmp(vendor.data(), "GenuineIntel", sizeof vendor) == 0;
+
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  const unsigned family = (eax >> 8U) & 0xFU;
+  const unsigned model = ((eax >> 4U) & 0xFU) | ((eax >> 12U) & 0xF0U);
+  constexpr std::array silvermont_and_airmont = {0x37U, 0x4AU, 0x4DU, 0x5AU, 0x5DU, 0x4CU, 0x75U};
+  const bool slow = intel && family == 6 &&
+                    std::find(silvermont_and_airmont.begin(), silvermont_and_airmont.end(),
+                              model) != silvermont_and_airmont.end();
+  return {intel, slow};
 }
+
+const X86Model& x86_model() {
+  static const X86Model model = read_x86_model();
+  return model;
+}
+
+bool suits_avx512() { return x86_features().avx512f; }
+
+bool suits_avx2() { return x86_features().avx2; }
 
 // Intel's vpmulld takes 10 cycles, against AMD's 3 or 4, so its copy keeps
 // more multiplications in flight.
-bool suits_avx2_intel() {
-  return suits_avx2() && cpu_has([]() -> bool { return __builtin_cpu_is("intel"); });
-}
+bool suits_avx2_intel() { return suits_avx2() && x86_model().intel; }
 
-bool suits_sse4_1() {
-  return cpu_has([]() -> bool { return __builtin_cpu_supports("sse4.1"); }) &&
-         !vector_multiplication_is_slow();
-}
+bool suits_sse4_1() { return x86_features().sse4_1 && !x86_model().slow_vector_multiplication; }
 
-bool suits_baseline() { return !vector_multiplication_is_slow(); }
+bool suits_baseline() { return !x86_model().slow_vector_multiplication; }
 
 // The x86 baseline multiplies in SSE2's vector registers; the scalar copy
 // keeps to the general-purpose ones.
@@ -136,5 +207,12 @@ const PowCopy& chosen_pow_copy() {
 }
 
 std::int32_t pow(std::int32_t base, std::int32_t exponent) {
+  // Below this exponent the copy that suits every CPU is done in a few
+  // microseconds, sooner than the CPU could be asked which copy suits it
+  // best, so the question is left to the exponents where the answer counts.
+  constexpr std::int32_t exponent_worth_a_choice = 1 << 16;
+  if (exponent < exponent_worth_a_choice) {
+    return copies.back().power(base, exponent);
+  }
   return chosen_pow_copy().power(base, exponent);
 }
