@@ -244,14 +244,10 @@ PRESETS = {
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
 GCC_WITHOUT_SSE4_1 = (2.01, "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain: scalar")
-I686_REGISTERS = (1.32, "eight vector registers: the base and seven chains")
 EXCEPTIONS = {
     ("default", "core2"): GCC_WITHOUT_SSE4_1,
     ("windows", "core2"): GCC_WITHOUT_SSE4_1,
     ("i686", "core2"): GCC_WITHOUT_SSE4_1,
-    **{("i686", cpu): I686_REGISTERS
-       for cpu in ("skylake", "alderlake", "raptorlake", "meteorlake", "skylake-avx512",
-                   "cascadelake", "icelake-server", "tigerlake", "znver3")},
     ("aarch64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
     ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
     ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
