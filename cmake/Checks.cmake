@@ -31,6 +31,7 @@ find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
 find_program(POWER_CODESPELL codespell)
 find_program(POWER_LINTIAN lintian)
+find_program(POWER_RPMLINT rpmlint)
 find_program(POWER_LLVM_MCA llvm-mca-19)
 find_program(POWER_LLVM_OBJDUMP llvm-objdump-19)
 find_program(POWER_PYTHON python3)
@@ -73,11 +74,12 @@ power_add_check(
 
 if(NOT WIN32)
   power_add_check(
-    check-package PROGRAMS POWER_LINTIAN PACKAGES lintian
+    check-package PROGRAMS POWER_LINTIAN POWER_RPMBUILD POWER_RPMLINT PACKAGES lintian rpm rpmlint
     COMMAND "${CMAKE_COMMAND}" -D "CPACK=${CMAKE_CPACK_COMMAND}"
             -D "CPACK_CONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake"
             -D "SCRATCH=${PROJECT_BINARY_DIR}/check-package" -D "LINTIAN=${POWER_LINTIAN}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/CheckDebianPackage.cmake")
+            -D "RPMLINT=${POWER_RPMLINT}" -D "RPMLINT_CONFIG=${PROJECT_SOURCE_DIR}/cmake/rpm/rpmlint.toml"
+            -P "${PROJECT_SOURCE_DIR}/cmake/LintPackages.cmake")
   add_dependencies(check-package power)
 endif()
 

@@ -2,7 +2,9 @@
 #       -D "CONTENTS=bin/power;..." -D PROGRAM=bin/power -D NM=nm
 #       -D "DIALOGUE_TEST=dialogue_test;--launcher=...;..." -D ROW=FILTER
 #       [-D DPKG_DEB=dpkg-deb -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power
-#        -D ARCHITECTURE=amd64 -D VERSION=1.0.0 -D STATIC=ON]
+#        -D ARCHITECTURE=amd64 -D VERSION=1.0.0 -D STATIC=ON
+#        -D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
+#        -D "RPM_CONTENTS=usr/bin/power;..."]
 #       -P TestPackage.cmake
 # Makes the packages in SCRATCH, unpacks the archive (.tar.gz or .zip) there
 # and checks that it holds exactly CONTENTS (below its top folder), that
@@ -10,7 +12,9 @@
 # row ROW. With DPKG_DEB, the Debian package too: unpacked with dpkg-deb, it
 # holds exactly DEB_CONTENTS, and DEB_PROGRAM passes the row; its fields name
 # ARCHITECTURE, depend on nothing for a STATIC program, and its changelog
-# names this VERSION.
+# names this VERSION. With RPM, the RPM package too: unpacked with rpm2cpio
+# and cpio, it holds exactly RPM_CONTENTS, its program passes the row, and
+# its fields name RPM_ARCHITECTURE and, for a STATIC program, no library.
 
 # The files below `folder`, sorted, against `expected`.
 function(expect_contents folder expected what)
@@ -82,4 +86,32 @@ execute_process(COMMAND gzip -dc "${deb_root}/usr/share/doc/power/changelog.Debi
                 OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
 if(NOT changelog MATCHES "^power \\(${VERSION}-1\\) ")
   message(FATAL_ERROR "the changelog's newest entry is not for ${VERSION}-1:\n${changelog}")
+endif()
+
+if(NOT RPM)
+  return()
+endif()
+file(GLOB rpms "${SCRATCH}/made/*.rpm")
+set(rpm "${SCRATCH}/made/power-${VERSION}-1.${RPM_ARCHITECTURE}.rpm")
+if(NOT rpms STREQUAL rpm)
+  message(FATAL_ERROR "expected ${rpm} alone, found: ${rpms}")
+endif()
+set(rpm_root "${SCRATCH}/rpm")
+file(MAKE_DIRECTORY "${rpm_root}")
+execute_process(COMMAND "${RPM2CPIO}" "${rpm}" COMMAND "${CPIO}" --extract --make-directories --quiet
+                WORKING_DIRECTORY "${rpm_root}" COMMAND_ERROR_IS_FATAL ANY)
+expect_contents("${rpm_root}" "${RPM_CONTENTS}" "${rpm}")
+expect_row_passes("${rpm_root}/${DEB_PROGRAM}" "${rpm}")
+
+execute_process(COMMAND "${RPM}" --query --package --queryformat
+                        "%{NAME} %{VERSION}-%{RELEASE} %{ARCH} %{LICENSE}\\n[%{REQUIRENAME}\\n]" "${rpm}"
+                OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+# rpm's own markers of the package format are all that a static program
+# may require.
+string(REGEX REPLACE "rpmlib\\([^)]*\\)\n" "" requirements "${fields}")
+set(expected_fields "power ${VERSION}-1 ${RPM_ARCHITECTURE} LicenseRef-none\n")
+if(STATIC AND NOT requirements STREQUAL expected_fields)
+  message(FATAL_ERROR "${rpm} says\n${fields}not\n${expected_fields}and rpm's own markers")
+elseif(NOT STATIC AND NOT fields MATCHES "\nlibc\\.so")
+  message(FATAL_ERROR "${rpm} does not require the C library:\n${fields}")
 endif()

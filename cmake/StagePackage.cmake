@@ -1,16 +1,21 @@
 # Run by CPack on the files it has staged, before it packs them
-# (CPACK_PRE_BUILD_SCRIPTS). For the Debian package: the manual page
-# compressed, and the copyright file and changelog that Debian's policy asks
-# of every package (cmake/debian/), and lintian's overrides. gzip -9n compresses without a name or a
-# time stamp, so that the same sources give the same package.
-if(NOT CPACK_GENERATOR STREQUAL "DEB")
+# (CPACK_PRE_BUILD_SCRIPTS). For the Debian and RPM packages, the manual page
+# compressed, as both families keep them; for the Debian package also the
+# copyright file and changelog that Debian's policy asks of every package
+# (cmake/debian/), and lintian's overrides. gzip -9n compresses without a
+# name or a time stamp, so that the same sources give the same package.
+if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
   return()
 endif()
 find_program(GZIP gzip REQUIRED)
 set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+execute_process(COMMAND "${GZIP}" -9nf "${usr}/share/man/man1/power.1" COMMAND_ERROR_IS_FATAL ANY)
+if(CPACK_GENERATOR STREQUAL "RPM")
+  return()
+endif()
+
 set(doc "${usr}/share/doc/power")
 
-execute_process(COMMAND "${GZIP}" -9nf "${usr}/share/man/man1/power.1" COMMAND_ERROR_IS_FATAL ANY)
 file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "${CPACK_POWER_DEBIAN_FILES}/copyright" "${doc}/copyright")
 file(COPY_FILE "${CPACK_POWER_DEBIAN_FILES}/changelog" "${doc}/changelog.Debian")

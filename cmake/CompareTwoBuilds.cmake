@@ -1,0 +1,59 @@
+# SOURCE_DATE_EPOCH=... cmake -D PRESET=default -D SCRATCH=DIR [-D DIFFOSCOPE=diffoscope]
+#       -P CompareTwoBuilds.cmake
+# Builds the program and its packages twice from these sources, as PRESET
+# configures them, in two folders of SCRATCH at different depths and at
+# different times, and fails unless every package comes out the same, byte
+# for byte; diffoscope, where given, shows what differs. SOURCE_DATE_EPOCH,
+# which must be set, is the time the packages give their files.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  message(FATAL_ERROR "set SOURCE_DATE_EPOCH, for example to the last commit's time: "
+                      "git log -1 --format=%ct")
+endif()
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
+file(REMOVE_RECURSE "${SCRATCH}")
+
+function(build_packages folder)
+  foreach(step IN ITEMS configure build package)
+    if(step STREQUAL "configure")
+      set(command "${CMAKE_COMMAND}" --preset "${PRESET}" -B "${folder}" -D POWER_BUILD_TESTS=OFF
+                  -D POWER_BUILD_BENCHMARKS=OFF -D POWER_CHECKS=OFF)
+    elseif(step STREQUAL "build")
+      set(command "${CMAKE_COMMAND}" --build "${folder}")
+    else()
+      set(command "${CMAKE_CPACK_COMMAND}" --config "${folder}/CPackConfig.cmake" -B "${folder}/packages")
+    endif()
+    execute_process(COMMAND ${command} WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE output
+                    ERROR_VARIABLE output RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${step} in ${folder} failed:\n${output}")
+    endif()
+  endforeach()
+endfunction()
+
+set(first "${SCRATCH}/first")
+set(second "${SCRATCH}/a/second/build")
+build_packages("${first}")
+build_packages("${second}")
+
+file(GLOB packages LIST_DIRECTORIES false RELATIVE "${first}/packages" "${first}/packages/*")
+file(GLOB second_packages LIST_DIRECTORIES false RELATIVE "${second}/packages" "${second}/packages/*")
+if(NOT packages OR NOT packages STREQUAL second_packages)
+  message(FATAL_ERROR "the two builds made different packages:\n  ${packages}\nand\n  ${second_packages}")
+endif()
+set(differing)
+foreach(package IN LISTS packages)
+  file(SHA256 "${first}/packages/${package}" first_sum)
+  file(SHA256 "${second}/packages/${package}" second_sum)
+  if(NOT first_sum STREQUAL second_sum)
+    list(APPEND differing "${package}")
+    if(DIFFOSCOPE)
+      execute_process(COMMAND "${DIFFOSCOPE}" "${first}/packages/${package}"
+                              "${second}/packages/${package}")
+    endif()
+  endif()
+endforeach()
+if(differing)
+  message(FATAL_ERROR "two builds of ${PRESET} made different packages: ${differing}")
+endif()
+list(JOIN packages ", " made)
+message(STATUS "${PRESET}: two builds made the same ${made}")
