@@ -81,10 +81,12 @@ bool has_limit_build(std::string_view instruction_set) {
 }
 
 // The limit build for `instruction_set` that is fastest on this CPU, by a
-// short trial of each.
+// short trial of each, in which each must compute the power that pow does:
+// a yardstick that skipped work would be no limit.
 const LimitBuild& try_limit_builds(std::string_view instruction_set) {
-  constexpr std::int32_t trial_exponent = std::int32_t{1} << 26;
+  constexpr std::int32_t trial_exponent = (std::int32_t{1} << 26) + 7;
   constexpr int trials = 5;
+  const std::int32_t power = pow(3, trial_exponent);
   const LimitBuild* fastest = nullptr;
   auto fastest_time = std::chrono::steady_clock::duration::max();
   for (const LimitBuild& build : limit_builds()) {
@@ -93,8 +95,13 @@ const LimitBuild& try_limit_builds(std::string_view instruction_set) {
     }
     for (int trial = 0; trial < trials; ++trial) {
       const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(build.power(3, trial_exponent));
+      const std::int32_t result = build.power(3, trial_exponent);
       const auto time = std::chrono::steady_clock::now() - start;
+      if (result != power) {
+        throw std::logic_error(std::string("the limit build for ") + build.instruction_set +
+                               " computes " + std::to_string(result) + ", not " +
+                               std::to_string(power));
+      }
       if (time < fastest_time) {
         fastest_time = time;
         fastest = &build;
@@ -145,7 +152,7 @@ void add_rows(bool largest_only) {
           limit_row_of(copy),
           [instruction_set](benchmark::State& state) {
             const LimitBuild& limit = fastest_limit_build(instruction_set);
-            state.SetLabel(std::to_string(limit.partial_products) + " partial products");
+            state.SetLabel(std::to_string(limit.chains) + " chains");
             time_power(state, limit.power);
           },
           largest_only);
