@@ -28,9 +28,11 @@ foreach(enter IN ITEMS "chroot" "unshare -r chroot")
     list(JOIN enter_words " " launcher)
     string(STRIP "${launcher} ${ROOT} ${emulator_inside}" launcher)
     execute_process(COMMAND ${DIALOGUE_TEST} --program=/power "--launcher=${launcher}"
-                            "--gtest_filter=${ROW}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the packaged program, alone in ${ROOT}, fails the row ${ROW}")
+                            "--gtest_filter=${ROW}" OUTPUT_VARIABLE output ERROR_VARIABLE output
+                            RESULT_VARIABLE status)
+    # The row must run, as well as pass.
+    if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 1 test\\.")
+      message(FATAL_ERROR "the packaged program, alone in ${ROOT}, does not pass the row ${ROW}:\n${output}")
     endif()
     return()
   endif()

@@ -1,20 +1,25 @@
-# cmake -D CPACK=cpack -D CPACK_CONFIG=.../CPackConfig.cmake -D SCRATCH=DIR
-#       -D "CONTENTS=bin/power;..." -D PROGRAM=bin/power -D NM=nm
-#       -D "DIALOGUE_TEST=dialogue_test;--launcher=...;..." -D ROW=FILTER
-#       [-D DPKG_DEB=dpkg-deb -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power
-#        -D ARCHITECTURE=amd64 -D VERSION=1.0.0 -D STATIC=ON
-#        -D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
-#        -D "RPM_CONTENTS=usr/bin/power;..."]
+# cmake -D CPACK=cpack -D CPACK_CONFIG=.../CPackConfig.cmake -D SCRATCH=DIR -D VERSION=1.0.0
+#       -D "CONTENTS=bin/power;..." -D PROGRAM=bin/power -D NM=nm -D SHA256SUM=sha256sum
+#       -D "DIALOGUE_TEST=dialogue_test;--launcher=...;..." -D ROW=FILTER [-D WINDOWS=ON]
+#       [-D DPKG_DEB=dpkg-deb -D DPKG_ARCHITECTURE=dpkg-architecture -D TRIPLET=x86_64-linux-gnu
+#        -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power -D STATIC=ON
+#        [-D LINTIAN=lintian]
+#        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
+#         -D "RPM_CONTENTS=usr/bin/power;..."]]
 #       -P TestPackage.cmake
-# Makes the packages in SCRATCH, unpacks the archive (.tar.gz or .zip) there
-# and checks that it holds exactly CONTENTS (below its top folder), that
-# PROGRAM in it carries no symbol table, and that it passes the end-to-end
-# row ROW. With DPKG_DEB, the Debian package too: unpacked with dpkg-deb, it
-# holds exactly DEB_CONTENTS, and DEB_PROGRAM passes the row; its fields name
-# ARCHITECTURE, depend on nothing for a STATIC program, and its changelog
-# names this VERSION. With RPM, the RPM package too: unpacked with rpm2cpio
-# and cpio, it holds exactly RPM_CONTENTS, its program passes the row, and
-# its fields name RPM_ARCHITECTURE and, for a STATIC program, no library.
+# Makes the packages in SCRATCH: they must be exactly those that the README
+# names, each with a .sha256 file that sha256sum accepts. Unpacks the archive
+# (.tar.gz or .zip) and checks that it holds exactly CONTENTS (below its top
+# folder), that PROGRAM in it carries no symbol table, and that it passes the
+# end-to-end row ROW; on Windows, that its README.txt ends its lines as
+# Windows does. With DPKG_DEB, the Debian package too, named by Debian's own
+# architecture for the compiler's TRIPLET: unpacked with dpkg-deb, it holds
+# exactly DEB_CONTENTS, and DEB_PROGRAM passes the row; its fields name that
+# architecture, depend on nothing for a STATIC program, and its changelog
+# names this VERSION; with LINTIAN, lintian finds nothing in it. With RPM,
+# the RPM package too: unpacked with rpm2cpio and cpio, it holds exactly
+# RPM_CONTENTS, its program passes the row, and its fields name
+# RPM_ARCHITECTURE and, for a STATIC program, no library.
 
 # The files below `folder`, sorted, against `expected`.
 function(expect_contents folder expected what)
@@ -26,13 +31,29 @@ function(expect_contents folder expected what)
   endif()
 endfunction()
 
+# The row must run, as well as pass: a filter that matches no row passes too.
 function(expect_row_passes program what)
   execute_process(COMMAND ${DIALOGUE_TEST} "--program=${program}" "--gtest_filter=${ROW}"
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the program of ${what} fails the row ${ROW}")
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 1 test\\.")
+    message(FATAL_ERROR "the program of ${what} does not pass the row ${ROW}:\n${output}")
   endif()
 endfunction()
+
+# The packages' names, as the README gives them.
+if(WINDOWS)
+  set(archive "power-${VERSION}-win64.zip")
+  set(expected_packages "${archive}")
+else()
+  execute_process(COMMAND "${DPKG_ARCHITECTURE}" -t "${TRIPLET}" -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE architecture ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(archive "power-${VERSION}-linux-${architecture}.tar.gz")
+  set(expected_packages "${archive}" "power_${VERSION}-1_${architecture}.deb")
+  if(RPM)
+    list(APPEND expected_packages "power-${VERSION}-1.${RPM_ARCHITECTURE}.rpm")
+  endif()
+endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -B "${SCRATCH}/made"
@@ -40,11 +61,24 @@ execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -B "${SCRATCH}/mad
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cpack failed:\n${cpack_output}")
 endif()
-file(GLOB archives "${SCRATCH}/made/*.tar.gz" "${SCRATCH}/made/*.zip")
-list(LENGTH archives count)
-if(NOT count EQUAL 1)
-  message(FATAL_ERROR "expected one archive in ${SCRATCH}/made, found: ${archives}")
+set(expected_files ${expected_packages})
+list(TRANSFORM expected_files APPEND .sha256 OUTPUT_VARIABLE checksums)
+list(APPEND expected_files ${checksums})
+file(GLOB made LIST_DIRECTORIES false RELATIVE "${SCRATCH}/made" "${SCRATCH}/made/*")
+list(SORT made)
+list(SORT expected_files)
+if(NOT made STREQUAL expected_files)
+  message(FATAL_ERROR "cpack made\n  ${made}\nnot\n  ${expected_files}")
 endif()
+foreach(checksum IN LISTS checksums)
+  execute_process(COMMAND "${SHA256SUM}" --check --strict "${checksum}"
+                  WORKING_DIRECTORY "${SCRATCH}/made" OUTPUT_VARIABLE output ERROR_VARIABLE output
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "sha256sum does not accept ${checksum}:\n${output}")
+  endif()
+endforeach()
+set(archives "${SCRATCH}/made/${archive}")
 
 set(unpacked "${SCRATCH}/unpacked")
 file(ARCHIVE_EXTRACT INPUT "${archives}" DESTINATION "${unpacked}")
@@ -59,15 +93,21 @@ if(NOT status EQUAL 0 OR NOT symbols STREQUAL "" OR NOT nm_errors MATCHES "no sy
                       "(status ${status}):\n${nm_errors}")
 endif()
 expect_row_passes("${top}/${PROGRAM}" "${archives}")
+if(WINDOWS)
+  # In hex, one byte a word, as file(READ) would drop the carriage returns of
+  # text: every line feed must follow a carriage return, the last one too.
+  file(READ "${top}/README.txt" readme HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${readme}")
+  string(REPLACE "0d 0a " "" bare_bytes "${bytes}")
+  if(NOT bytes MATCHES "0d 0a $" OR bare_bytes MATCHES "(^| )0a ")
+    message(FATAL_ERROR "README.txt in ${archives} does not end every line with CR LF")
+  endif()
+endif()
 
 if(NOT DPKG_DEB)
   return()
 endif()
-file(GLOB debs "${SCRATCH}/made/*.deb")
-set(deb "${SCRATCH}/made/power_${VERSION}-1_${ARCHITECTURE}.deb")
-if(NOT debs STREQUAL deb)
-  message(FATAL_ERROR "expected ${deb} alone, found: ${debs}")
-endif()
+set(deb "${SCRATCH}/made/power_${VERSION}-1_${architecture}.deb")
 set(deb_root "${SCRATCH}/deb")
 execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${deb_root}" COMMAND_ERROR_IS_FATAL ANY)
 expect_contents("${deb_root}" "${DEB_CONTENTS}" "${deb}")
@@ -75,7 +115,7 @@ expect_row_passes("${deb_root}/${DEB_PROGRAM}" "${deb}")
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Architecture Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-set(expected_fields "Package: power\nVersion: ${VERSION}-1\nArchitecture: ${ARCHITECTURE}\n")
+set(expected_fields "Package: power\nVersion: ${VERSION}-1\nArchitecture: ${architecture}\n")
 if(STATIC AND NOT fields STREQUAL expected_fields)
   message(FATAL_ERROR "${deb} has the fields\n${fields}not\n${expected_fields}")
 elseif(NOT STATIC AND NOT fields MATCHES "\nDepends: [^\n]*libc6")
@@ -88,14 +128,20 @@ if(NOT changelog MATCHES "^power \\(${VERSION}-1\\) ")
   message(FATAL_ERROR "the changelog's newest entry is not for ${VERSION}-1:\n${changelog}")
 endif()
 
+if(LINTIAN)
+  # lintian warns that it runs as root, which CI does; that is no finding.
+  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${deb}" OUTPUT_VARIABLE findings
+                  ERROR_VARIABLE errors RESULT_VARIABLE status)
+  string(REPLACE "running with root privileges is not recommended!\n" "" errors "${errors}")
+  if(NOT status EQUAL 0 OR NOT findings STREQUAL "" OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "lintian on ${deb} (status ${status}):\n${findings}${errors}")
+  endif()
+endif()
+
 if(NOT RPM)
   return()
 endif()
-file(GLOB rpms "${SCRATCH}/made/*.rpm")
 set(rpm "${SCRATCH}/made/power-${VERSION}-1.${RPM_ARCHITECTURE}.rpm")
-if(NOT rpms STREQUAL rpm)
-  message(FATAL_ERROR "expected ${rpm} alone, found: ${rpms}")
-endif()
 set(rpm_root "${SCRATCH}/rpm")
 file(MAKE_DIRECTORY "${rpm_root}")
 execute_process(COMMAND "${RPM2CPIO}" "${rpm}" COMMAND "${CPIO}" --extract --make-directories --quiet

@@ -6,6 +6,10 @@
 # runtime has both. And nothing of the compiler runtime's CPU model check is
 # linked in, as its constructor would ask the CPU on every start, before any
 # input is read.
+if(NOT EXPECTED)
+  message(FATAL_ERROR "POWER_EXPECTED_RUNTIME_LINK is not set: configure with the link that this "
+                      "configuration must give, static-pie, static or shared")
+endif()
 execute_process(COMMAND "${READELF}" --file-header --program-headers --dynamic --symbols "${PROGRAM}"
                 OUTPUT_VARIABLE elf ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

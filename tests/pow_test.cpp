@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -252,6 +253,11 @@ TEST(Dispatch, ChoosesTheCopyTheCpuCallsFor) {
   EXPECT_EQ(chosen_pow_copy().name, copy_the_cpu_calls_for());
   if (const char* expected = std::getenv("POWER_EXPECTED_POW_COPY")) {
     EXPECT_EQ(chosen_pow_copy().name, std::string(expected));
+    // What the emulated CPU's test looks for, so that an expectation lost on
+    // the way fails there.
+    if (chosen_pow_copy().name == std::string(expected)) {
+      std::cout << "pow chose " << expected << ", as expected\n";
+    }
   }
 }
 
