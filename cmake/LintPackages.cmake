@@ -3,8 +3,10 @@
 # Makes the Debian package in SCRATCH and has lintian, Debian's own checker,
 # read it, and with RPMLINT the RPM package, read by rpmlint: any error or
 # warning fails. What does not apply to this package is answered with the
-# reason: lintian's overrides in the Debian package itself
-# (cmake/StagePackage.cmake), rpmlint's filters in RPMLINT_CONFIG.
+# reason: lintian's overrides in the Debian package itself, rpmlint's filters
+# in RPMLINT_CONFIG.
+include("${CMAKE_CURRENT_LIST_DIR}/RunLintian.cmake")
+
 function(make_package generator)
   execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -G ${generator} -B "${SCRATCH}"
                   OUTPUT_VARIABLE cpack_output ERROR_VARIABLE cpack_output RESULT_VARIABLE status)
@@ -16,13 +18,7 @@ endfunction()
 file(REMOVE_RECURSE "${SCRATCH}")
 make_package(DEB)
 file(GLOB deb "${SCRATCH}/*.deb")
-# lintian warns that it runs as root, which CI does; that is no finding.
-execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${deb}" OUTPUT_VARIABLE findings
-                ERROR_VARIABLE errors RESULT_VARIABLE status)
-string(REPLACE "running with root privileges is not recommended!\n" "" errors "${errors}")
-if(NOT status EQUAL 0 OR NOT findings STREQUAL "" OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "lintian on ${deb} (status ${status}):\n${findings}${errors}")
-endif()
+power_run_lintian("${LINTIAN}" "${deb}")
 
 if(NOT RPMLINT)
   return()

@@ -21,6 +21,8 @@
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE and, for a STATIC program, no library.
 
+include("${CMAKE_CURRENT_LIST_DIR}/RunLintian.cmake")
+
 # The files below `folder`, sorted, against `expected`.
 function(expect_contents folder expected what)
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
@@ -129,13 +131,7 @@ if(NOT changelog MATCHES "^power \\(${VERSION}-1\\) ")
 endif()
 
 if(LINTIAN)
-  # lintian warns that it runs as root, which CI does; that is no finding.
-  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${deb}" OUTPUT_VARIABLE findings
-                  ERROR_VARIABLE errors RESULT_VARIABLE status)
-  string(REPLACE "running with root privileges is not recommended!\n" "" errors "${errors}")
-  if(NOT status EQUAL 0 OR NOT findings STREQUAL "" OR NOT errors STREQUAL "")
-    message(FATAL_ERROR "lintian on ${deb} (status ${status}):\n${findings}${errors}")
-  endif()
+  power_run_lintian("${LINTIAN}" "${deb}")
 endif()
 
 if(NOT RPM)
