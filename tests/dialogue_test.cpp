@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,51 +66,56 @@ constexpr std::chrono::milliseconds patience{10'000};
 
 const std::string prompts = "Base: Esponente: ";
 
+// Every run ends the same way: the two prompts, then the result line, all on
+// standard output; nothing on standard error; status 0.
+std::string dialogue_output(std::string_view result) {
+  return with_line_ends(prompts + "Potenza = " + std::string(result) + "\n");
+}
+
+// What the program is given, and the number it must print.
 struct Row {
   std::string name;
   std::string input;
-  std::string output;
-  std::string error;
-  int status;
+  std::string result;
 };
 
 const auto rows = std::to_array<Row>({
-    {"separate_lines", "2\n10\n", prompts + "Potenza = 1024\n", "", 0},
-    {"one_line", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
-    {"negative_base", "-2\n3\n", prompts + "Potenza = -8\n", "", 0},
-    {"plus_sign", "+5\n2\n", prompts + "Potenza = 25\n", "", 0},
-    {"negative_exponent", "5\n-3\n", prompts + "Potenza = 1\n", "", 0},
-    {"zero_exponent", "-7 0\n", prompts + "Potenza = 1\n", "", 0},
-    {"wraps_to_minimum", "2\n31\n", prompts + "Potenza = -2147483648\n", "", 0},
-    {"wraps_to_zero", "2 32\n", prompts + "Potenza = 0\n", "", 0},
-    {"limits_read_exactly", "-2147483648 1\n", prompts + "Potenza = -2147483648\n", "", 0},
+    {"separate_lines", "2\n10\n", "1024"},
+    {"one_line", "2 10\n", "1024"},
+    {"negative_base", "-2\n3\n", "-8"},
+    {"plus_sign", "+5\n2\n", "25"},
+    {"negative_exponent", "5\n-3\n", "1"},
+    {"zero_exponent", "-7 0\n", "1"},
+    {"wraps_to_minimum", "2\n31\n", "-2147483648"},
+    {"wraps_to_zero", "2 32\n", "0"},
+    {"limits_read_exactly", "-2147483648 1\n", "-2147483648"},
     // The decimal point ends the base and then fails the exponent, at once.
-    {"decimal_point", "3.7\n", prompts + "Potenza = 1\n", "", 0},
-    {"word_as_exponent", "7\nsette\n", prompts + "Potenza = 1\n", "", 0},
-    {"word_as_base", "due 10\n", prompts + "Potenza = 1\n", "", 0},
+    {"decimal_point", "3.7\n", "1"},
+    {"word_as_exponent", "7\nsette\n", "1"},
+    {"word_as_base", "due 10\n", "1"},
     // A sign must be followed at once by a digit.
-    {"sign_then_blank", "2 - 3\n", prompts + "Potenza = 1\n", "", 0},
+    {"sign_then_blank", "2 - 3\n", "1"},
     // Decimal only: the x stays behind and fails the exponent.
-    {"hexadecimal_base", "0x1A 3\n", prompts + "Potenza = 1\n", "", 0},
-    {"hexadecimal_exponent", "2 0x1A\n", prompts + "Potenza = 1\n", "", 0},
-    {"leading_zeros_are_decimal", "010 002\n", prompts + "Potenza = 100\n", "", 0},
-    {"text_after_exponent", "2 10abc\n", prompts + "Potenza = 1024\n", "", 0},
-    {"exponent_clamped_up", "-1 99999999999\n", prompts + "Potenza = -1\n", "", 0},
-    {"exponent_clamped_down", "5 -99999999999\n", prompts + "Potenza = 1\n", "", 0},
+    {"hexadecimal_base", "0x1A 3\n", "1"},
+    {"hexadecimal_exponent", "2 0x1A\n", "1"},
+    {"leading_zeros_are_decimal", "010 002\n", "100"},
+    {"text_after_exponent", "2 10abc\n", "1024"},
+    {"exponent_clamped_up", "-1 99999999999\n", "-1"},
+    {"exponent_clamped_down", "5 -99999999999\n", "1"},
     // A clamped base fails the stream, so the exponent is never read.
-    {"base_clamped_up", "99999999999 3\n", prompts + "Potenza = 1\n", "", 0},
-    {"base_clamped_down", "-99999999999 3\n", prompts + "Potenza = 1\n", "", 0},
-    {"largest_exponent", "3 2147483647\n", prompts + "Potenza = -1431655765\n", "", 0},
-    {"largest_exponent_of_two", "2 2147483647\n", prompts + "Potenza = 0\n", "", 0},
-    {"empty_input", "", prompts + "Potenza = 1\n", "", 0},
-    {"only_blanks", " \n\t\n", prompts + "Potenza = 1\n", "", 0},
-    {"base_then_end", "7", prompts + "Potenza = 1\n", "", 0},
-    {"base_line_then_end", "7\n", prompts + "Potenza = 1\n", "", 0},
-    {"exponent_runs_to_end", "2 10", prompts + "Potenza = 1024\n", "", 0},
-    {"empty_lines_first", "\n\n\n2\n\n10\n", prompts + "Potenza = 1024\n", "", 0},
-    {"every_blank", " \t\v\f\r\n2\r\n\t \v\f10\r\n", prompts + "Potenza = 1024\n", "", 0},
+    {"base_clamped_up", "99999999999 3\n", "1"},
+    {"base_clamped_down", "-99999999999 3\n", "1"},
+    {"largest_exponent", "3 2147483647\n", "-1431655765"},
+    {"largest_exponent_of_two", "2 2147483647\n", "0"},
+    {"empty_input", "", "1"},
+    {"only_blanks", " \n\t\n", "1"},
+    {"base_then_end", "7", "1"},
+    {"base_line_then_end", "7\n", "1"},
+    {"exponent_runs_to_end", "2 10", "1024"},
+    {"empty_lines_first", "\n\n\n2\n\n10\n", "1024"},
+    {"every_blank", " \t\v\f\r\n2\r\n\t \v\f10\r\n", "1024"},
     // A UTF-8 byte order mark, as some editors write, is not a blank.
-    {"byte_order_mark", std::string{"\xEF\xBB\xBF"} + "2 10\n", prompts + "Potenza = 1\n", "", 0},
+    {"byte_order_mark", std::string{"\xEF\xBB\xBF"} + "2 10\n", "1"},
 });
 
 // Names the row in failure messages; `name_of` names the tests after it.
@@ -121,11 +128,12 @@ std::string name_of(const testing::TestParamInfo<Param>& test) {
 
 class Dialogue : public testing::TestWithParam<Row> {};
 
-// The one check of a finished run against its row.
+// The one check of a finished run against its row: every byte of both
+// streams, and the status.
 void expect_row(const ChildOutcome& outcome, const Row& row) {
-  EXPECT_EQ(outcome.output, with_line_ends(row.output));
-  EXPECT_EQ(outcome.error, row.error);
-  EXPECT_EQ(outcome.status, row.status);
+  EXPECT_EQ(outcome.output, dialogue_output(row.result));
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.status, 0);
 }
 
 TEST_P(Dialogue, WritesExactlyTheseBytes) {
@@ -142,7 +150,7 @@ TEST(Prompts, EachIsOnThePipeBeforeTheProgramWaits) {
   EXPECT_EQ(child.wait_for_output("Esponente: ", patience), prompts);
   child.send("10\n");
   const ChildOutcome outcome = child.finish();
-  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
+  EXPECT_EQ(outcome.output, dialogue_output("1024"));
   EXPECT_EQ(outcome.status, 0);
 }
 
@@ -154,16 +162,25 @@ TEST_P(OneLine, EndsTheRunWithoutWaitingForMore) {
   const Row& row = GetParam();
   ChildProcess child(power_command());
   child.send(row.input);
-  EXPECT_EQ(child.wait_for_output("\n", patience), with_line_ends(row.output));
+  EXPECT_EQ(child.wait_for_output("\n", patience), dialogue_output(row.result));
   expect_row(child.finish(), row);
 }
 
-const auto one_line_rows = std::to_array<Row>({
-    {"both_numbers", "2 10\n", prompts + "Potenza = 1024\n", "", 0},
-    {"decimal_point", "3.7\n", prompts + "Potenza = 1\n", "", 0},
-});
+// The rows of the table whose input is one line.
+std::vector<Row> one_line_rows() {
+  std::vector<Row> found;
+  for (const std::string_view name : {"one_line", "decimal_point"}) {
+    const auto* row = std::find_if(rows.begin(), rows.end(),
+                                   [name](const Row& candidate) { return candidate.name == name; });
+    if (row == rows.end()) {
+      throw std::logic_error("no row named " + std::string(name));
+    }
+    found.push_back(*row);
+  }
+  return found;
+}
 
-INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows), name_of<Row>);
+INSTANTIATE_TEST_SUITE_P(Inputs, OneLine, testing::ValuesIn(one_line_rows()), name_of<Row>);
 
 // On a regular file, the program takes only what its two reads consume, and
 // leaves the rest for whoever reads the file after it, as in
@@ -177,7 +194,7 @@ TEST(Input, FromAFileIsLeftWhereTheReadsStopped) {
   const Descriptor file = scratch_file("2 10" + rest);
   ChildProcess power(power_command(), ChildOutput::pipe, file);
   const ChildOutcome outcome = power.finish();
-  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
+  EXPECT_EQ(outcome.output, dialogue_output("1024"));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(lseek(file.number(), 0, SEEK_CUR), 4)
       << "the file's offset once the program has exited";
@@ -188,12 +205,12 @@ TEST(Input, FromAFileIsLeftWhereTheReadsStopped) {
     power_then_cat.push_back(word);
   }
   ChildProcess shell(power_then_cat, ChildOutput::pipe, file);
-  EXPECT_EQ(shell.finish().output, with_line_ends(prompts + "Potenza = 1024\n") + rest);
+  EXPECT_EQ(shell.finish().output, dialogue_output("1024") + rest);
 }
 
 TEST(Arguments, ChangeNothing) {
   const ChildOutcome outcome = run_child(power_command({"--help", "3", "-x"}), "2 10\n");
-  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = 1024\n"));
+  EXPECT_EQ(outcome.output, dialogue_output("1024"));
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.status, 0);
 }
@@ -272,7 +289,7 @@ TEST_P(LargeInputs, AreReadInSmallMemory) {
     }
   }
   const ChildOutcome outcome = child.finish();
-  EXPECT_EQ(outcome.output, with_line_ends(prompts + "Potenza = " + row.result + "\n"));
+  EXPECT_EQ(outcome.output, dialogue_output(row.result));
   EXPECT_EQ(outcome.status, 0);
   // libc++ gathers all the digits of a number in a string before converting
   // them, so there the memory grows with a long number (not with blanks).
