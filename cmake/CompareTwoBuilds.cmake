@@ -12,22 +12,21 @@ endif()
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 file(REMOVE_RECURSE "${SCRATCH}")
 
+# One step of a build, which must succeed.
+function(run step folder)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${step} in ${folder} failed:\n${output}")
+  endif()
+endfunction()
+
 function(build_packages folder)
-  foreach(step IN ITEMS configure build package)
-    if(step STREQUAL "configure")
-      set(command "${CMAKE_COMMAND}" --preset "${PRESET}" -B "${folder}" -D POWER_BUILD_TESTS=OFF
-                  -D POWER_BUILD_BENCHMARKS=OFF -D POWER_CHECKS=OFF)
-    elseif(step STREQUAL "build")
-      set(command "${CMAKE_COMMAND}" --build "${folder}")
-    else()
-      set(command "${CMAKE_CPACK_COMMAND}" --config "${folder}/CPackConfig.cmake" -B "${folder}/packages")
-    endif()
-    execute_process(COMMAND ${command} WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE output
-                    ERROR_VARIABLE output RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${step} in ${folder} failed:\n${output}")
-    endif()
-  endforeach()
+  run(configure "${folder}" "${CMAKE_COMMAND}" --preset "${PRESET}" -B "${folder}"
+      -D POWER_BUILD_TESTS=OFF -D POWER_BUILD_BENCHMARKS=OFF -D POWER_CHECKS=OFF)
+  run(build "${folder}" "${CMAKE_COMMAND}" --build "${folder}")
+  run(package "${folder}" "${CMAKE_CPACK_COMMAND}" --config "${folder}/CPackConfig.cmake"
+      -B "${folder}/packages")
 endfunction()
 
 set(first "${SCRATCH}/first")

@@ -5,6 +5,8 @@
 # emulator that runs it here, a static program itself). The folder is
 # entered with chroot where the test runs as root, else in a user namespace
 # of the test's own; where neither is allowed, the test is skipped.
+include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
+
 file(GLOB program "${PACKAGE_PROGRAM}")
 if(NOT program)
   message(FATAL_ERROR "no packaged program at ${PACKAGE_PROGRAM}; the package test makes it")
@@ -27,13 +29,7 @@ foreach(enter IN ITEMS "chroot" "unshare -r chroot")
   if(status EQUAL 0)
     list(JOIN enter_words " " launcher)
     string(STRIP "${launcher} ${ROOT} ${emulator_inside}" launcher)
-    execute_process(COMMAND ${DIALOGUE_TEST} --program=/power "--launcher=${launcher}"
-                            "--gtest_filter=${ROW}" OUTPUT_VARIABLE output ERROR_VARIABLE output
-                            RESULT_VARIABLE status)
-    # The row must run, as well as pass.
-    if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 1 test\\.")
-      message(FATAL_ERROR "the packaged program, alone in ${ROOT}, does not pass the row ${ROW}:\n${output}")
-    endif()
+    power_expect_row_passes(/power "the packaged program, alone in ${ROOT}," "--launcher=${launcher}")
     return()
   endif()
   if(NOT status EQUAL 125 AND NOT error MATCHES "unshare failed")

@@ -21,6 +21,7 @@
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE and, for a STATIC program, no library.
 
+include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/RunLintian.cmake")
 
 # The files below `folder`, sorted, against `expected`.
@@ -30,15 +31,6 @@ function(expect_contents folder expected what)
   list(SORT expected)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "${what} holds\n  ${found}\nnot\n  ${expected}")
-  endif()
-endfunction()
-
-# The row must run, as well as pass: a filter that matches no row passes too.
-function(expect_row_passes program what)
-  execute_process(COMMAND ${DIALOGUE_TEST} "--program=${program}" "--gtest_filter=${ROW}"
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 1 test\\.")
-    message(FATAL_ERROR "the program of ${what} does not pass the row ${ROW}:\n${output}")
   endif()
 endfunction()
 
@@ -94,7 +86,7 @@ if(NOT status EQUAL 0 OR NOT symbols STREQUAL "" OR NOT nm_errors MATCHES "no sy
   message(FATAL_ERROR "${PROGRAM} in the package is not stripped, or nm cannot read it "
                       "(status ${status}):\n${nm_errors}")
 endif()
-expect_row_passes("${top}/${PROGRAM}" "${archives}")
+power_expect_row_passes("${top}/${PROGRAM}" "the program of ${archives}")
 if(WINDOWS)
   # In hex, one byte a word, as file(READ) would drop the carriage returns of
   # text: every line feed must follow a carriage return, the last one too.
@@ -113,7 +105,7 @@ set(deb "${SCRATCH}/made/power_${VERSION}-1_${architecture}.deb")
 set(deb_root "${SCRATCH}/deb")
 execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${deb_root}" COMMAND_ERROR_IS_FATAL ANY)
 expect_contents("${deb_root}" "${DEB_CONTENTS}" "${deb}")
-expect_row_passes("${deb_root}/${DEB_PROGRAM}" "${deb}")
+power_expect_row_passes("${deb_root}/${DEB_PROGRAM}" "the program of ${deb}")
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Architecture Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
@@ -143,7 +135,7 @@ file(MAKE_DIRECTORY "${rpm_root}")
 execute_process(COMMAND "${RPM2CPIO}" "${rpm}" COMMAND "${CPIO}" --extract --make-directories --quiet
                 WORKING_DIRECTORY "${rpm_root}" COMMAND_ERROR_IS_FATAL ANY)
 expect_contents("${rpm_root}" "${RPM_CONTENTS}" "${rpm}")
-expect_row_passes("${rpm_root}/${DEB_PROGRAM}" "${rpm}")
+power_expect_row_passes("${rpm_root}/${DEB_PROGRAM}" "the program of ${rpm}")
 
 execute_process(COMMAND "${RPM}" --query --package --queryformat
                         "%{NAME} %{VERSION}-%{RELEASE} %{ARCH} %{LICENSE}\\n[%{REQUIRENAME}\\n]" "${rpm}"

@@ -4,6 +4,8 @@
 # may reconfigure one: the second configure must check the link anew, as a
 # sanitizer's runtime does not start in a static program, and the program it
 # builds must pass the end-to-end row ROW.
+include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
+
 file(REMOVE_RECURSE "${SCRATCH}")
 set(sanitizers "-fsanitize=address,undefined -fno-sanitize-recover=all")
 foreach(flags IN ITEMS "" "${sanitizers}")
@@ -20,9 +22,5 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${SCRATCH}" --target power
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "building ${SCRATCH} failed:\n${output}")
 endif()
-execute_process(COMMAND ${DIALOGUE_TEST} "--program=${SCRATCH}/power" "--gtest_filter=${ROW}"
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 1 test\\.")
-  message(FATAL_ERROR "the program built with the sanitizers after a plain configure does not pass "
-                      "the row ${ROW}:\n${output}")
-endif()
+power_expect_row_passes("${SCRATCH}/power"
+                        "the program built with the sanitizers after a plain configure")
