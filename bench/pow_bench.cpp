@@ -52,32 +52,22 @@ double fastest_of(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-// A row of the table, registered as `run`: the exponents 2^10, 2^20, 2^30 and
-// the largest, or the largest alone.
+using Row = benchmark::internal::Benchmark*;
+
+// A row of the table, registered as `run`; main gives it its exponents.
 template <typename Run>
-void add_row(const std::string& name, Run run, bool largest_only) {
-  benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(name.c_str(), run);
-  if (!largest_only) {
-    row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
-  }
-  row->Arg(largest_exponent)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest_of);
+Row add_row(const std::string& name, Run run) {
+  return benchmark::RegisterBenchmark(name.c_str(), run)
+      ->Unit(benchmark::kMicrosecond)
+      ->ComputeStatistics("min", fastest_of);
 }
 
-void add_power_row(const std::string& name, PowerFunction power, bool largest_only) {
-  add_row(
-      name, [power](benchmark::State& state) { time_power(state, power); }, largest_only);
+Row add_power_row(const std::string& name, PowerFunction power) {
+  return add_row(name, [power](benchmark::State& state) { time_power(state, power); });
 }
 
-void add_unrunnable_row(const std::string& name, const char* why, bool largest_only) {
-  add_row(
-      name, [why](benchmark::State& state) { state.SkipWithError(why); }, largest_only);
-}
-
-bool has_limit_build(std::string_view instruction_set) {
-  return std::any_of(limit_builds().begin(), limit_builds().end(),
-                     [instruction_set](const LimitBuild& build) {
-                       return build.instruction_set == instruction_set;
-                     });
+Row add_unrunnable_row(const std::string& name, const char* why) {
+  return add_row(name, [why](benchmark::State& state) { state.SkipWithError(why); });
 }
 
 // The limit build for `instruction_set` that is fastest on this CPU, by a
@@ -129,38 +119,27 @@ std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + c
 
 // pow as the program calls it; each copy of its loop; for each copy, the
 // limit of its instruction set on this CPU: the fastest of the limit builds
-// for it; and the loop as one chain of dependent multiplications.
-void add_rows(bool largest_only) {
+// for it.
+std::vector<Row> add_rows() {
   constexpr const char* cannot_run = "this copy of the loop does not suit this CPU";
-  add_power_row("pow", &pow, largest_only);
+  std::vector<Row> rows{add_power_row("pow", &pow)};
   for (const PowCopy& copy : pow_copies()) {
-    if (copy.suits_here()) {
-      add_power_row(copy.name, copy.power, largest_only);
-    } else {
-      add_unrunnable_row(copy.name, cannot_run, largest_only);
-    }
+    rows.push_back(copy.suits_here() ? add_power_row(copy.name, copy.power)
+                                     : add_unrunnable_row(copy.name, cannot_run));
   }
   for (const PowCopy& copy : pow_copies()) {
     if (!copy.suits_here()) {
-      add_unrunnable_row(limit_row_of(copy), cannot_run, largest_only);
-    } else if (!has_limit_build(copy.name)) {
-      add_unrunnable_row(limit_row_of(copy), "the benchmark has no limit build for this copy",
-                         largest_only);
-    } else {
-      const std::string instruction_set = copy.name;
-      add_row(
-          limit_row_of(copy),
-          [instruction_set](benchmark::State& state) {
-            const LimitBuild& limit = fastest_limit_build(instruction_set);
-            state.SetLabel(std::to_string(limit.chains) + " chains");
-            time_power(state, limit.power);
-          },
-          largest_only);
+      rows.push_back(add_unrunnable_row(limit_row_of(copy), cannot_run));
+      continue;
     }
+    const std::string instruction_set = copy.name;
+    rows.push_back(add_row(limit_row_of(copy), [instruction_set](benchmark::State& state) {
+      const LimitBuild& limit = fastest_limit_build(instruction_set);
+      state.SetLabel(std::to_string(limit.chains) + " chains");
+      time_power(state, limit.power);
+    }));
   }
-  if (!largest_only) {
-    add_power_row("serial", &serial_power, largest_only);
-  }
+  return rows;
 }
 
 // Shows what the console reporter shows of the machine, and keeps each row's
@@ -251,7 +230,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  add_rows(max_ratio.has_value());
+  // The speed check times the largest exponent alone, and leaves out the
+  // serial chain, which is no limit.
+  std::vector<Row> rows = add_rows();
+  if (!max_ratio) {
+    rows.push_back(add_power_row("serial", &serial_power));
+  }
+  for (const Row row : rows) {
+    if (!max_ratio) {
+      row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
+    }
+    row->Arg(largest_exponent);
+  }
   if (!max_ratio) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
