@@ -234,8 +234,8 @@ PRESETS = {
     "default": X86_64,
     "libcxx": X86_64,
     "windows": X86_64,
-    "i686": I686,
-    "aarch64": AARCH64,
+    "i386": I686,
+    "arm64": AARCH64,
     "armhf": ARMHF,
     "ppc64el": PPC64EL,
     "s390x": S390X,
@@ -247,8 +247,8 @@ GCC_WITHOUT_SSE4_1 = (2.01, "GCC's SSE2 multiplication of 32-bit lanes keeps to 
 EXCEPTIONS = {
     ("default", "core2"): GCC_WITHOUT_SSE4_1,
     ("windows", "core2"): GCC_WITHOUT_SSE4_1,
-    ("i686", "core2"): GCC_WITHOUT_SSE4_1,
-    ("aarch64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
+    ("i386", "core2"): GCC_WITHOUT_SSE4_1,
+    ("arm64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
     ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
     ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
 }

@@ -40,7 +40,8 @@ find_program(POWER_PYTHON python3)
 # configured; a new file comes with a change to a CMakeLists.txt, which
 # configures it again.
 file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
-     "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp")
+     "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp")
 set(translation_units ${all_sources})
 list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
 
@@ -58,19 +59,19 @@ power_add_check(
 power_add_check(
   check-tidy PROGRAMS POWER_CLANG_TIDY PACKAGES clang-tidy
   COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
-          -D "SOURCES=${translation_units}" -P "${PROJECT_SOURCE_DIR}/cmake/RunClangTidy.cmake")
+          -D "SOURCES=${translation_units}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
 
 power_add_check(
   check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
   COMMAND "${POWER_CPPCHECK}" --enable=warning,performance,portability --std=c++20
-          --library=googletest --error-exitcode=1 --inline-suppr --quiet -I src -I tests
+          --library=googletest --error-exitcode=1 --inline-suppr --quiet -I src -I tests -I tests/support
           ${translation_units})
 
 power_add_check(
   check-man PROGRAMS POWER_MANDOC POWER_MAN PACKAGES mandoc man-db
   COMMAND "${CMAKE_COMMAND}" -D "MANDOC=${POWER_MANDOC}" -D "MAN=${POWER_MAN}"
           -D "PAGE=man/power.1" -D "VERSION=${PROJECT_VERSION}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/CheckManPage.cmake")
+          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/lint-man-page.cmake")
 
 if(NOT WIN32)
   power_add_check(
@@ -78,8 +79,8 @@ if(NOT WIN32)
     COMMAND "${CMAKE_COMMAND}" -D "CPACK=${CMAKE_CPACK_COMMAND}"
             -D "CPACK_CONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake"
             -D "SCRATCH=${PROJECT_BINARY_DIR}/check-package" -D "LINTIAN=${POWER_LINTIAN}"
-            -D "RPMLINT=${POWER_RPMLINT}" -D "RPMLINT_CONFIG=${PROJECT_SOURCE_DIR}/cmake/rpm/rpmlint.toml"
-            -P "${PROJECT_SOURCE_DIR}/cmake/LintPackages.cmake")
+            -D "RPMLINT=${POWER_RPMLINT}" -D "RPMLINT_CONFIG=${PROJECT_SOURCE_DIR}/cmake/packaging/rpmlint.toml"
+            -P "${PROJECT_SOURCE_DIR}/cmake/scripts/lint-packages.cmake")
   add_dependencies(check-package power)
 endif()
 
@@ -100,7 +101,7 @@ file(GLOB_RECURSE texts
      RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*" "${PROJECT_SOURCE_DIR}/tests/*"
      "${PROJECT_SOURCE_DIR}/bench/*" "${PROJECT_SOURCE_DIR}/cmake/*" "${PROJECT_SOURCE_DIR}/man/*"
      "${PROJECT_SOURCE_DIR}/.ci/*")
-list(APPEND texts CMakeLists.txt CMakePresets.json README.md HACKING.md .clang-format .clang-tidy)
+list(APPEND texts CMakeLists.txt CMakePresets.json README.md BUILDING.md HACKING.md .clang-format .clang-tidy)
 power_add_check(
   check-spelling PROGRAMS POWER_CODESPELL PACKAGES codespell
   COMMAND "${POWER_CODESPELL}" --ignore-words-list=nd ${texts})

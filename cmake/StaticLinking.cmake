@@ -1,3 +1,21 @@
+# How the program links its C and C++ runtime, decided once for the build:
+# sets POWER_RUNTIME_LINK to static-pie, static or shared (the words of
+# POWER_EXPECTED_RUNTIME_LINK), and power_runtime_link_options to the
+# options that link the program so. CPack, the packages and the tests read
+# these; nothing works the link out again.
+#
+# Linked with its runtime inside, the program needs no shared library: it
+# runs on any Linux of its CPU, whatever C++ runtime that has, and starts in
+# well under half the time, as nothing is loaded or bound at start. A static
+# PIE, where the toolchain links one, keeps address-space randomisation, at
+# the cost of relocating itself at start, which packed relocations
+# (DT_RELR) make cheaper; else a plain static program. Each is built and
+# run, not assumed: where none runs (macOS, say, or with a sanitizer's
+# flags) the program keeps the shared runtime, and a status line says why.
+# The sections nothing uses are left out, which keeps fewer pages to touch
+# at start. On Windows the toolchain file chooses the link, and
+# POWER_RUNTIME_LINK is empty.
+
 # power_check_static_link(VARIABLE OPTIONS)
 # Whether a C++ program that uses the standard streams, linked with OPTIONS
 # (-static-pie, say) and the build's own flags, links and runs here: in a
@@ -43,3 +61,37 @@ function(power_check_static_link variable options)
   set(${variable}_WHY_NOT "${why_not}" CACHE INTERNAL "")
   set(${variable}_FLAGS "${flags}" CACHE INTERNAL "")
 endfunction()
+
+set(packed_static_pie_options -static-pie -Wl,-z,pack-relative-relocs -Wl,--gc-sections)
+set(static_pie_options -static-pie -Wl,--gc-sections)
+set(static_options -static -Wl,--gc-sections)
+set(POWER_RUNTIME_LINK "")
+set(power_runtime_link_options)
+if(NOT WIN32)
+  set(POWER_RUNTIME_LINK shared)
+  # The benchmark compares start-up with each link, so it asks even when the
+  # program keeps the shared runtime.
+  if(POWER_STATIC_RUNTIME OR POWER_BUILD_BENCHMARKS)
+    power_check_static_link(POWER_LINKS_PACKED_STATIC_PIE "${packed_static_pie_options}")
+    power_check_static_link(POWER_LINKS_STATIC_PIE "${static_pie_options}")
+    power_check_static_link(POWER_LINKS_STATIC "${static_options}")
+  endif()
+  if(NOT POWER_STATIC_RUNTIME)
+    message(STATUS "power: the program uses the shared runtime, as POWER_STATIC_RUNTIME is OFF")
+  elseif(POWER_LINKS_PACKED_STATIC_PIE)
+    set(POWER_RUNTIME_LINK static-pie)
+    set(power_runtime_link_options ${packed_static_pie_options})
+  elseif(POWER_LINKS_STATIC_PIE)
+    set(POWER_RUNTIME_LINK static-pie)
+    set(power_runtime_link_options ${static_pie_options})
+    message(STATUS "power: the program is a static PIE with plain relocations: "
+                   "${POWER_LINKS_PACKED_STATIC_PIE_WHY_NOT}")
+  elseif(POWER_LINKS_STATIC)
+    set(POWER_RUNTIME_LINK static)
+    set(power_runtime_link_options ${static_options})
+    message(STATUS "power: the program is a plain static one: ${POWER_LINKS_STATIC_PIE_WHY_NOT}")
+  else()
+    message(STATUS "power: the program uses the shared runtime: ${POWER_LINKS_STATIC_PIE_WHY_NOT}, "
+                   "and ${POWER_LINKS_STATIC_WHY_NOT}")
+  endif()
+endif()

@@ -8,9 +8,7 @@
 #define POWER_ALWAYS_INLINE
 #endif
 
-// `base` raised to `exponent` by repeated multiplication, exactly as `pow`
-// promises it: one multiplication per unit of the exponent, wrapping modulo
-// 2^32, and 1 for an exponent of 0 or below. Static and always inlined, so
+// The loop of `pow`, with its contract (pow.hpp). Static and always inlined, so
 // that every copy is compiled for its caller's instruction set and its file's
 // partial products, and no two files' builds of it can be merged at link time.
 POWER_ALWAYS_INLINE static inline std::int32_t repeated_multiplication(std::int32_t base,

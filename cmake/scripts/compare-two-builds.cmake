@@ -1,5 +1,5 @@
 # SOURCE_DATE_EPOCH=... cmake -D PRESET=default -D SCRATCH=DIR [-D DIFFOSCOPE=diffoscope]
-#       -P CompareTwoBuilds.cmake
+#       -P compare-two-builds.cmake
 # Builds the program and its packages twice from these sources, as PRESET
 # configures them, in two folders of SCRATCH at different depths and at
 # different times, and fails unless every package comes out the same, byte
@@ -9,7 +9,7 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   message(FATAL_ERROR "set SOURCE_DATE_EPOCH, for example to the last commit's time: "
                       "git log -1 --format=%ct")
 endif()
-get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 file(REMOVE_RECURSE "${SCRATCH}")
 
 # One step of a build, which must succeed.

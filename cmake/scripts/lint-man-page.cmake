@@ -1,4 +1,4 @@
-# cmake -D MANDOC=mandoc -D MAN=man -D PAGE=man/power.1 -D VERSION=1.0.0 -P CheckManPage.cmake
+# cmake -D MANDOC=mandoc -D MAN=man -D PAGE=man/power.1 -D VERSION=1.0.0 -P lint-man-page.cmake
 # The manual page names this version of power in its footer, passes mandoc's
 # strictest lint with nothing to say, and man renders it with no warning from
 # groff.

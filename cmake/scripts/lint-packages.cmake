@@ -5,25 +5,18 @@
 # warning fails. What does not apply to this package is answered with the
 # reason: lintian's overrides in the Debian package itself, rpmlint's filters
 # in RPMLINT_CONFIG.
-include("${CMAKE_CURRENT_LIST_DIR}/RunLintian.cmake")
-
-function(make_package generator)
-  execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -G ${generator} -B "${SCRATCH}"
-                  OUTPUT_VARIABLE cpack_output ERROR_VARIABLE cpack_output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack -G ${generator} failed:\n${cpack_output}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/cpack.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/lintian.cmake")
 
 file(REMOVE_RECURSE "${SCRATCH}")
-make_package(DEB)
+power_make_packages("${SCRATCH}" DEB)
 file(GLOB deb "${SCRATCH}/*.deb")
 power_run_lintian("${LINTIAN}" "${deb}")
 
 if(NOT RPMLINT)
   return()
 endif()
-make_package(RPM)
+power_make_packages("${SCRATCH}" RPM)
 file(GLOB rpm "${SCRATCH}/*.rpm")
 execute_process(COMMAND "${RPMLINT}" --config "${RPMLINT_CONFIG}" "${rpm}" OUTPUT_VARIABLE findings
                 ERROR_VARIABLE errors RESULT_VARIABLE status)

@@ -1,4 +1,4 @@
-# cmake -D PROGRAM=clang-tidy -D BUILD_DIR=... -D SOURCES=a.cpp;b.cpp -P RunClangTidy.cmake
+# cmake -D PROGRAM=clang-tidy -D BUILD_DIR=... -D SOURCES=a.cpp;b.cpp -P run-clang-tidy.cmake
 # Runs clang-tidy on SOURCES with BUILD_DIR's compile commands, and shows
 # what it says but for its "N warnings generated." counts. glibc's
 # <sys/platform/x86.h> is written in C, and its _Bool, which GCC's C++ takes

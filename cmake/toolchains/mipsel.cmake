@@ -1,4 +1,4 @@
-# Linux on 32-bit little-endian MIPS (Debian's mipsel).
+# Linux on 32-bit little-endian MIPS.
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
-set(POWER_DEBIAN_ARCHITECTURE mipsel)
-include("${CMAKE_CURRENT_LIST_DIR}/debian-linux-cross.cmake")
+set(triplet mipsel-linux-gnu)
+include("${CMAKE_CURRENT_LIST_DIR}/common/debian-linux.cmake")

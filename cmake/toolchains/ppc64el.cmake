@@ -1,5 +1,4 @@
-# Linux on 64-bit little-endian POWER, POWER8 and later (Debian's ppc64el).
+# Linux on 64-bit little-endian POWER, POWER8 and later.
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
-set(POWER_DEBIAN_ARCHITECTURE ppc64el)
 set(triplet powerpc64le-linux-gnu)
-include("${CMAKE_CURRENT_LIST_DIR}/debian-linux-cross.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/common/debian-linux.cmake")

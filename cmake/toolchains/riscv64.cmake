@@ -1,4 +1,4 @@
-# Linux on 64-bit RISC-V, RV64GC (Debian's riscv64).
+# Linux on 64-bit RISC-V, RV64GC.
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
-set(POWER_DEBIAN_ARCHITECTURE riscv64)
-include("${CMAKE_CURRENT_LIST_DIR}/debian-linux-cross.cmake")
+set(triplet riscv64-linux-gnu)
+include("${CMAKE_CURRENT_LIST_DIR}/common/debian-linux.cmake")

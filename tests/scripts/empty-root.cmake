@@ -1,11 +1,11 @@
 # cmake -D PACKAGE_PROGRAM=.../bin/power -D ROOT=DIR [-D EMULATOR=/usr/bin/qemu-...-static]
-#       -D "DIALOGUE_TEST=dialogue_test" -D ROW=FILTER -P TestEmptyRoot.cmake
+#       -D "DIALOGUE_TEST=dialogue_test" -D ROW=FILTER -P empty-root.cmake
 # The packaged program needs no shared library: it runs, and passes the
 # end-to-end row ROW, from a root folder that holds nothing but it (and the
 # emulator that runs it here, a static program itself). The folder is
 # entered with chroot where the test runs as root, else in a user namespace
 # of the test's own; where neither is allowed, the test is skipped.
-include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 
 file(GLOB program "${PACKAGE_PROGRAM}")
 if(NOT program)

@@ -6,7 +6,7 @@
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
 #         -D "RPM_CONTENTS=usr/bin/power;..."]]
-#       -P TestPackage.cmake
+#       -P package.cmake
 # Makes the packages in SCRATCH: they must be exactly those that the README
 # names, each with a .sha256 file that sha256sum accepts. Unpacks the archive
 # (.tar.gz or .zip) and checks that it holds exactly CONTENTS (below its top
@@ -21,8 +21,9 @@
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE and, for a STATIC program, no library.
 
-include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/RunLintian.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/lintian.cmake")
 
 # The files below `folder`, sorted, against `expected`.
 function(expect_contents folder expected what)
@@ -31,6 +32,18 @@ function(expect_contents folder expected what)
   list(SORT expected)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "${what} holds\n  ${found}\nnot\n  ${expected}")
+  endif()
+endfunction()
+
+# A package's `fields`, as its tool prints them: for a STATIC program,
+# `compared` (the fields, less what the tool adds of its own) must be
+# `expected`, which names no library; otherwise the fields must match
+# `c_library`, the package's dependence on the C library.
+function(expect_fields package fields compared expected c_library)
+  if(STATIC AND NOT compared STREQUAL expected)
+    message(FATAL_ERROR "${package} says\n${fields}not\n${expected}")
+  elseif(NOT STATIC AND NOT fields MATCHES "${c_library}")
+    message(FATAL_ERROR "${package} does not depend on the C library:\n${fields}")
   endif()
 endfunction()
 
@@ -50,11 +63,7 @@ else()
 endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -B "${SCRATCH}/made"
-                OUTPUT_VARIABLE cpack_output ERROR_VARIABLE cpack_output RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${cpack_output}")
-endif()
+power_make_packages("${SCRATCH}/made")
 set(expected_files ${expected_packages})
 list(TRANSFORM expected_files APPEND .sha256 OUTPUT_VARIABLE checksums)
 list(APPEND expected_files ${checksums})
@@ -109,12 +118,9 @@ power_expect_row_passes("${deb_root}/${DEB_PROGRAM}" "the program of ${deb}")
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Architecture Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-set(expected_fields "Package: power\nVersion: ${VERSION}-1\nArchitecture: ${architecture}\n")
-if(STATIC AND NOT fields STREQUAL expected_fields)
-  message(FATAL_ERROR "${deb} has the fields\n${fields}not\n${expected_fields}")
-elseif(NOT STATIC AND NOT fields MATCHES "\nDepends: [^\n]*libc6")
-  message(FATAL_ERROR "${deb} does not depend on the C library:\n${fields}")
-endif()
+expect_fields("${deb}" "${fields}" "${fields}"
+              "Package: power\nVersion: ${VERSION}-1\nArchitecture: ${architecture}\n"
+              "\nDepends: [^\n]*libc6")
 
 execute_process(COMMAND gzip -dc "${deb_root}/usr/share/doc/power/changelog.Debian.gz"
                 OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
@@ -143,9 +149,5 @@ execute_process(COMMAND "${RPM}" --query --package --queryformat
 # rpm's own markers of the package format are all that a static program
 # may require.
 string(REGEX REPLACE "rpmlib\\([^)]*\\)\n" "" requirements "${fields}")
-set(expected_fields "power ${VERSION}-1 ${RPM_ARCHITECTURE} LicenseRef-none\n")
-if(STATIC AND NOT requirements STREQUAL expected_fields)
-  message(FATAL_ERROR "${rpm} says\n${fields}not\n${expected_fields}and rpm's own markers")
-elseif(NOT STATIC AND NOT fields MATCHES "\nlibc\\.so")
-  message(FATAL_ERROR "${rpm} does not require the C library:\n${fields}")
-endif()
+expect_fields("${rpm}" "${fields}" "${requirements}" "power ${VERSION}-1 ${RPM_ARCHITECTURE} LicenseRef-none\n"
+              "\nlibc\\.so")

@@ -1,10 +1,10 @@
 # cmake -D SOURCE_DIR=... -D SCRATCH=DIR -D CXX=g++ -D GENERATOR=Ninja
-#       -D "DIALOGUE_TEST=dialogue_test;..." -D ROW=FILTER -P TestReconfigure.cmake
+#       -D "DIALOGUE_TEST=dialogue_test;..." -D ROW=FILTER -P reconfigure.cmake
 # A folder configured plainly, then again with a sanitizer's flags, as a user
 # may reconfigure one: the second configure must check the link anew, as a
 # sanitizer's runtime does not start in a static program, and the program it
 # builds must pass the end-to-end row ROW.
-include("${CMAKE_CURRENT_LIST_DIR}/ExpectRowPasses.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 
 file(REMOVE_RECURSE "${SCRATCH}")
 set(sanitizers "-fsanitize=address,undefined -fno-sanitize-recover=all")

@@ -1,5 +1,5 @@
 # cmake -D READELF=readelf -D PROGRAM=.../power -D EXPECTED=static-pie|static|shared
-#       -P TestRuntimeLink.cmake
+#       -P runtime-link.cmake
 # The program is linked as the configuration promises: a static PIE is an ELF
 # file of type DYN with neither an interpreter nor a needed library, a plain
 # static program one of type EXEC with neither, and a program with the shared

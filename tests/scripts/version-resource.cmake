@@ -1,4 +1,4 @@
-# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -P TestVersionResource.cmake
+# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -P version-resource.cmake
 # The Windows program carries its version resource: the fixed version
 # numbers, and the strings that Explorer's properties show, each as a
 # String entry of UTF-16 key and value.

@@ -1,26 +1,23 @@
-# Linux on CMAKE_SYSTEM_PROCESSOR, set by the toolchain file that includes
-# this one, with Debian's name for the architecture in
-# POWER_DEBIAN_ARCHITECTURE, and where they differ from
-# `CMAKE_SYSTEM_PROCESSOR-linux-gnu` and the processor, the GNU triplet of
-# Debian's cross compiler in `triplet` and qemu's name for the CPU in
-# `qemu_cpu`. Built by that compiler and run by qemu-user, with the cross
-# compiler's libraries as the sysroot of the programs that use them.
+# Included by the toolchain file of each Linux architecture, which is named
+# by Debian's name for the architecture and sets CMAKE_SYSTEM_PROCESSOR, the
+# GNU triplet of Debian's cross compiler in `triplet` and, where qemu's name
+# for the CPU is not the processor's, that name in `qemu_cpu`. Built by that
+# compiler and run by qemu-user, with the cross compiler's libraries as the
+# sysroot of the programs that use them.
 set(CMAKE_SYSTEM_NAME Linux)
-if(NOT DEFINED triplet)
-  set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
-endif()
+get_filename_component(POWER_DEBIAN_ARCHITECTURE "${CMAKE_TOOLCHAIN_FILE}" NAME_WE)
 if(NOT DEFINED qemu_cpu)
   set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
+find_program(cross_compiler ${triplet}-g++ NO_CACHE)
+if(NOT cross_compiler)
+  message(FATAL_ERROR "There is no ${triplet}-g++; on Debian: apt-get install g++-${triplet}")
+endif()
 # C too, for GoogleTest's project, which enables it.
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
+include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_cpu}-static -L /usr/${triplet})

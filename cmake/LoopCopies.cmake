@@ -1,0 +1,104 @@
+# The copies of the power loop: src/pow_copy.cpp built once for each
+# instruction set, each with as many multiplications in flight as the CPUs
+# that run it need. src/copies.cmake lists them, with the reasons for their
+# counts.
+
+# Which copies this build has beside the baseline, as src/pow_copies.hpp
+# decides from the compiler and the architecture.
+include(CheckCXXSourceCompiles)
+function(power_check_copies variable macro)
+  set(CMAKE_REQUIRED_INCLUDES "${PROJECT_SOURCE_DIR}/src")
+  set(CMAKE_CXX_STANDARD 20)
+  check_cxx_source_compiles("#include \"pow_copies.hpp\"\n#if !${macro}\n#error\n#endif\nint main() {}"
+                            ${variable})
+endfunction()
+power_check_copies(POWER_BUILDS_X86_COPIES POWER_HAS_X86_COPIES)
+power_check_copies(POWER_BUILDS_NEON_COPY POWER_HAS_NEON_COPY)
+power_check_copies(POWER_BUILDS_VECTOR_COPY POWER_HAS_VECTOR_COPY)
+power_check_copies(POWER_BUILDS_SVE512_COPY POWER_HAS_SVE512_COPY)
+include(CheckCXXSymbolExists)
+check_cxx_symbol_exists(__i386__ cstdint POWER_TARGETS_32_BIT_X86)
+# aarch64's NEON and POWER's VMX, the vector units of their baselines.
+check_cxx_source_compiles("#if !defined(__aarch64__) && !defined(__powerpc64__)\n#error\n#endif\nint main() {}"
+                          POWER_TARGETS_32_VECTOR_REGISTERS)
+
+# glibc 2.33 and later tell what they learnt of an x86 CPU as the process
+# started, which costs no instruction that a hypervisor traps. Their header
+# is C's: a strict C++ compiler other than GCC refuses its _Bool, and then,
+# as with another C library, the CPU is asked itself.
+if(POWER_BUILDS_X86_COPIES)
+  block()
+    set(CMAKE_CXX_STANDARD 20)
+    set(CMAKE_CXX_EXTENSIONS OFF)
+    check_cxx_source_compiles("#include <sys/platform/x86.h>\nint main() { return CPU_FEATURE_ACTIVE(AVX2); }"
+                              POWER_READS_C_LIBRARY_CPU_FEATURES)
+  endblock()
+  if(POWER_READS_C_LIBRARY_CPU_FEATURES)
+    target_compile_definitions(power_pow PRIVATE POWER_READS_C_LIBRARY_CPU_FEATURES)
+  endif()
+endif()
+
+# The compile options that build the loop with `partial_products` partial
+# products: that many multiplications in flight, each waiting only for the
+# last one of its own chain. GCC makes them by unrolling the loop
+# `unrolled_bodies` times (16 unless given) and giving the copies of its body
+# that many accumulators, in turn; Clang by interleaving its vectorised loop
+# that many times.
+function(power_loop_options variable partial_products)
+  set(unrolled_bodies 16)
+  set(unrolling_limits)
+  if(ARGC GREATER 2)
+    set(unrolled_bodies ${ARGV2})
+    # GCC's limits on the unrolled loop's size would otherwise stop it short.
+    math(EXPR instructions "${unrolled_bodies} * 12")
+    set(unrolling_limits --param=max-unrolled-insns=${instructions}
+                         --param=max-average-unrolled-insns=${instructions})
+  endif()
+  math(EXPR expansions "${partial_products} - 1")
+  set(gcc_options -funroll-loops --param=max-unroll-times=${unrolled_bodies} ${unrolling_limits}
+                  -fvariable-expansion-in-unroller --param=max-variable-expansions-in-unroller=${expansions})
+  set(${variable} "$<${gnu}:${gcc_options}>"
+                  "$<${clang}:SHELL:-mllvm -force-vector-interleave=${partial_products}>" PARENT_SCOPE)
+endfunction()
+
+# Options that keep a loop to one number at a time.
+set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-mllvm -force-vector-width=1>")
+
+# power_add_copy(NAME PARTIAL_PRODUCTS MULTIPLIES BYTES [UNROLLED_BODIES N] [OPTION...])
+# The copy pow_NAME: the loop built with the instruction-set OPTIONs and
+# PARTIAL_PRODUCTS multiplications in flight; UNROLLED_BODIES, where given,
+# is how many copies of the loop's body GCC makes. MULTIPLIES is the width
+# in bytes of the widest 32-bit multiplication of that instruction set, for
+# the benchmark's limit. Lists NAME in `power_copies`, with its options in
+# `power_copy_options_NAME` and its width in `power_copy_multiplies_NAME`.
+#
+# The loop is optimised in full in every build but Debug, whatever level the
+# build type or a distribution's flags chose: GCC's -O2 does not vectorise
+# it and -Os neither vectorises nor unrolls it, which makes the largest
+# exponent 10 to 90 times slower. -O3 comes after those flags, so it is the
+# one that counts.
+set(power_loop_optimisation "$<$<AND:${gnu_or_clang},$<NOT:$<CONFIG:Debug>>>:-O3>")
+function(power_add_copy name partial_products)
+  cmake_parse_arguments(PARSE_ARGV 2 copy "" "MULTIPLIES;UNROLLED_BODIES" "")
+  if(NOT copy_MULTIPLIES)
+    message(FATAL_ERROR "power_add_copy(${name}): MULTIPLIES is missing")
+  endif()
+  set(copy power_copy_${name})
+  add_library(${copy} OBJECT src/pow_copy.cpp)
+  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  power_set_standard_and_warnings(${copy})
+  target_compile_definitions(${copy} PRIVATE POWER_COPY=pow_${name})
+  power_loop_options(loop_options ${partial_products} ${copy_UNROLLED_BODIES})
+  target_compile_options(${copy} PRIVATE ${power_loop_optimisation} ${loop_options}
+                                         ${copy_UNPARSED_ARGUMENTS})
+  # GCC for 64-bit Windows cannot align the stack to more than 16 bytes, yet
+  # it may spill a 32- or 64-byte register with an aligned move, which then
+  # faults (GCC bug 54412); the assembler writes every such move unaligned.
+  if(WIN32)
+    target_compile_options(${copy} PRIVATE "$<${gnu}:-Wa,-muse-unaligned-vector-move>")
+  endif()
+  target_sources(power_pow PRIVATE $<TARGET_OBJECTS:${copy}>)
+  set(power_copies ${power_copies} ${name} PARENT_SCOPE)
+  set(power_copy_options_${name} ${copy_UNPARSED_ARGUMENTS} PARENT_SCOPE)
+  set(power_copy_multiplies_${name} ${copy_MULTIPLIES} PARENT_SCOPE)
+endfunction()
