@@ -117,9 +117,28 @@ const LimitBuild& fastest_limit_build(const std::string& instruction_set) {
 
 std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + copy.name; }
 
+// The limit of this CPU, whatever copies the build has, where the benchmark
+// has its builds: in a build run on this CPU.
+constexpr const char* native_limit = "native";
+
+bool has_limit_builds(std::string_view instruction_set) {
+  return std::any_of(limit_builds().begin(), limit_builds().end(),
+                     [instruction_set](const LimitBuild& build) {
+                       return build.instruction_set == instruction_set;
+                     });
+}
+
+Row add_limit_row(const std::string& name, const std::string& instruction_set) {
+  return add_row(name, [instruction_set](benchmark::State& state) {
+    const LimitBuild& limit = fastest_limit_build(instruction_set);
+    state.SetLabel(std::to_string(limit.chains) + " chains");
+    time_power(state, limit.power);
+  });
+}
+
 // pow as the program calls it; each copy of its loop; for each copy, the
-// limit of its instruction set on this CPU: the fastest of the limit builds
-// for it.
+// limit of its instruction set on this CPU, the fastest of the limit builds
+// for it; and the limit of this CPU itself.
 std::vector<Row> add_rows() {
   constexpr const char* cannot_run = "this copy of the loop does not suit this CPU";
   std::vector<Row> rows{add_power_row("pow", &pow)};
@@ -132,12 +151,10 @@ std::vector<Row> add_rows() {
       rows.push_back(add_unrunnable_row(limit_row_of(copy), cannot_run));
       continue;
     }
-    const std::string instruction_set = copy.name;
-    rows.push_back(add_row(limit_row_of(copy), [instruction_set](benchmark::State& state) {
-      const LimitBuild& limit = fastest_limit_build(instruction_set);
-      state.SetLabel(std::to_string(limit.chains) + " chains");
-      time_power(state, limit.power);
-    }));
+    rows.push_back(add_limit_row(limit_row_of(copy), copy.name));
+  }
+  if (has_limit_builds(native_limit)) {
+    rows.push_back(add_limit_row(std::string("limit_") + native_limit, native_limit));
   }
   return rows;
 }
@@ -199,7 +216,8 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   std::printf(
       "The largest exponent, the fastest run of each, against its limit (at most %.2f x):\n",
       max_ratio);
-  compare("pow", limit_row_of(chosen_pow_copy()));
+  compare("pow", has_limit_builds(native_limit) ? std::string("limit_") + native_limit
+                                                : limit_row_of(chosen_pow_copy()));
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits_here()) {
       compare(copy.name, limit_row_of(copy));
