@@ -25,14 +25,19 @@ include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/lintian.cmake")
 
-# The files below `folder`, sorted, against `expected`.
-function(expect_contents folder expected what)
-  file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+# The names `found`, in any order, against `expected`.
+function(expect_names found expected what)
   list(SORT found)
   list(SORT expected)
   if(NOT found STREQUAL expected)
-    message(FATAL_ERROR "${what} holds\n  ${found}\nnot\n  ${expected}")
+    message(FATAL_ERROR "${what}\n  ${found}\nnot\n  ${expected}")
   endif()
+endfunction()
+
+# The files below `folder` against `expected`.
+function(expect_contents folder expected what)
+  file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+  expect_names("${found}" "${expected}" "${what} holds")
 endfunction()
 
 # A package's `fields`, as its tool prints them: for a STATIC program,
@@ -68,11 +73,7 @@ set(expected_files ${expected_packages})
 list(TRANSFORM expected_files APPEND .sha256 OUTPUT_VARIABLE checksums)
 list(APPEND expected_files ${checksums})
 file(GLOB made LIST_DIRECTORIES false RELATIVE "${SCRATCH}/made" "${SCRATCH}/made/*")
-list(SORT made)
-list(SORT expected_files)
-if(NOT made STREQUAL expected_files)
-  message(FATAL_ERROR "cpack made\n  ${made}\nnot\n  ${expected_files}")
-endif()
+expect_names("${made}" "${expected_files}" "cpack made")
 foreach(checksum IN LISTS checksums)
   execute_process(COMMAND "${SHA256SUM}" --check --strict "${checksum}"
                   WORKING_DIRECTORY "${SCRATCH}/made" OUTPUT_VARIABLE output ERROR_VARIABLE output
