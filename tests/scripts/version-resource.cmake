@@ -1,4 +1,5 @@
-# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -P version-resource.cmake
+# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -D VENDOR=...
+#       -P version-resource.cmake
 # The Windows program carries its version resource: the fixed version
 # numbers, and the strings that Explorer's properties show, each as a
 # String entry of UTF-16 key and value.
@@ -41,8 +42,8 @@ if(NOT program MATCHES "${fixed}")
 endif()
 
 set(strings
-    "FileDescription=${DESCRIPTION}" "FileVersion=${VERSION}" "ProductName=power"
-    "ProductVersion=${VERSION}" "OriginalFilename=power.exe")
+    "CompanyName=${VENDOR}" "FileDescription=${DESCRIPTION}" "FileVersion=${VERSION}"
+    "ProductName=power" "ProductVersion=${VERSION}" "OriginalFilename=power.exe")
 foreach(entry IN LISTS strings)
   string(FIND "${entry}" "=" equals)
   string(SUBSTRING "${entry}" 0 ${equals} key)
@@ -57,9 +58,12 @@ foreach(entry IN LISTS strings)
   endif()
 endforeach()
 
-# The copyright line must not claim a licence that has not been chosen.
+# The copyright line names the vendor, and must not claim a licence that has
+# not been chosen.
 utf16_hex(copyright_hex "LegalCopyright")
+utf16_hex(holder_hex " ${VENDOR}.")
 utf16_hex(no_licence_hex "No licence has been chosen")
-if(NOT program MATCHES "${copyright_hex}0000(0000)?[0-9a-f]*${no_licence_hex}")
-  message(FATAL_ERROR "${PROGRAM}'s version resource does not say that no licence has been chosen")
+if(NOT program MATCHES "${copyright_hex}0000(0000)?[0-9a-f]*${holder_hex}[0-9a-f]*${no_licence_hex}")
+  message(FATAL_ERROR "${PROGRAM}'s version resource does not give ${VENDOR} the copyright, "
+                      "or does not say that no licence has been chosen")
 endif()
