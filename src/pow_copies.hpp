@@ -6,7 +6,7 @@
 // Which copies of the loop this build has beside the baseline: those for the
 // vector units that the architecture's baseline does not assume, built by
 // GCC and Clang, each for its own instruction set. Macros, as the code that
-// only such a build can compile needs them in #if, and CMakeLists.txt reads
+// only such a build can compile needs them in #if, and cmake/LoopCopies.cmake reads
 // them to know which copies to build.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
