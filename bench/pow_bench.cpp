@@ -159,6 +159,18 @@ std::vector<Row> add_rows() {
   return rows;
 }
 
+// Whether Google Benchmark left the run without a time, as a row that
+// skipped itself with an error does: from its version 1.8 on, the member
+// that says so is `skipped`, where it was `error_occurred`.
+template <typename Run>
+bool has_no_time(const Run& run) {
+  if constexpr (requires { run.skipped; }) {
+    return run.skipped != decltype(run.skipped){};
+  } else {
+    return run.error_occurred;
+  }
+}
+
 // Shows what the console reporter shows of the machine, and keeps each row's
 // fastest time for the largest exponent, and its label.
 class FastestRunReporter : public benchmark::ConsoleReporter {
@@ -171,8 +183,7 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool is_a_time = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
-      if (is_a_time && !run.error_occurred &&
-          run.run_name.args == std::to_string(largest_exponent)) {
+      if (is_a_time && !has_no_time(run) && run.run_name.args == std::to_string(largest_exponent)) {
         const Fastest time{run.GetAdjustedRealTime(), run.report_label};
         const auto [entry, added] = fastest_.try_emplace(run.run_name.function_name, time);
         if (!added && time.microseconds < entry->second.microseconds) {
@@ -254,8 +265,12 @@ int main(int argc, char** argv) {
   if (!max_ratio) {
     rows.push_back(add_power_row("serial", &serial_power));
   }
+  // The speed check's runs are short, as it takes the fastest of several.
+  constexpr double speed_check_seconds_per_run = 0.05;
   for (const Row row : rows) {
-    if (!max_ratio) {
+    if (max_ratio) {
+      row->MinTime(speed_check_seconds_per_run);
+    } else {
       row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
     }
     row->Arg(largest_exponent);
