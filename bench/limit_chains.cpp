@@ -21,6 +21,25 @@ std::uint32_t lane(const Lanes& lanes, std::size_t /*index*/) { return lanes; }
 #endif
 constexpr std::size_t lanes = POWER_LIMIT_VECTOR_BYTES / sizeof(std::uint32_t);
 
+// After `forget`, the compiler knows nothing of what `product` holds, so it
+// can neither fold the next multiplications into earlier ones (by a power of
+// the factor computed once, say) nor skip any: every round does all of its
+// work, whatever the compiler and its version. It costs no instruction, as
+// the product stays in its register: a general-purpose one for a scalar, or
+// the vector register of the architecture.
+#if POWER_LIMIT_VECTOR_BYTES == 4
+#define POWER_PRODUCT_REGISTER "+r"
+#elif defined(__x86_64__) || defined(__i386__) || defined(__powerpc__) || defined(__s390x__)
+#define POWER_PRODUCT_REGISTER "+v"
+#elif defined(__aarch64__) || defined(__arm__)
+#define POWER_PRODUCT_REGISTER "+w"
+#else
+// No vector register constraint is known here: through memory, which adds a
+// store and a load to each round of each chain, so the limit is looser.
+#define POWER_PRODUCT_REGISTER "+m"
+#endif
+void forget(Lanes& product) { asm("" : POWER_PRODUCT_REGISTER(product)); }
+
 template <std::size_t... chain>
 std::int32_t multiply_in_chains(std::int32_t base, std::int32_t exponent,
                                 std::index_sequence<chain...> /*chains*/) {
@@ -32,7 +51,7 @@ std::int32_t multiply_in_chains(std::int32_t base, std::int32_t exponent,
   constexpr auto per_round = static_cast<std::int64_t>(lanes * sizeof...(chain));
   const std::int64_t factors = exponent > 0 ? exponent : 0;
   for (std::int64_t round = 0; round < factors / per_round; ++round) {
-    ((products[chain] *= factor), ...);
+    ((products[chain] *= factor, forget(products[chain])), ...);
   }
   const Lanes product = (products[chain] * ...);
   std::uint32_t power = 1;
