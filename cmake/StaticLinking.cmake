@@ -1,6 +1,7 @@
 # How the program links its C and C++ runtime, decided once for the build:
 # sets POWER_RUNTIME_LINK to static-pie, static or shared (the words of
-# POWER_EXPECTED_RUNTIME_LINK), and power_runtime_link_options to the
+# POWER_EXPECTED_RUNTIME_LINK), POWER_PACKED_RELOCATIONS to whether a static
+# PIE's relocations are packed, and power_runtime_link_options to the
 # options that link the program so. CPack, the packages and the tests read
 # these; nothing works the link out again.
 #
@@ -37,21 +38,27 @@ function(power_check_static_link variable options)
          return std::cin.good() && std::cout.good() ? 0 : 1;
        }")
   set(why_not "")
+  set(runs_here ON)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    try_compile(links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${options})
-    if(NOT links)
-      set(why_not "a program does not link with ${option}")
-    endif()
+    set(runs_here OFF)
+    try_compile(links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${options}
+                OUTPUT_VARIABLE link_output)
   else()
     try_run(status links SOURCE_FROM_CONTENT static_link.cpp "${source}" LINK_OPTIONS ${options}
-            RUN_OUTPUT_VARIABLE run_output)
-    if(NOT links)
-      set(why_not "a program does not link with ${option}")
-    elseif(status STREQUAL "FAILED_TO_RUN")
-      set(why_not "a program linked with ${option} links but cannot start or crashes")
-    elseif(NOT status STREQUAL "0" OR NOT run_output MATCHES "^Potenza = 1\n$")
-      set(why_not "a program linked with ${option} runs but fails (status ${status})")
-    endif()
+            COMPILE_OUTPUT_VARIABLE link_output RUN_OUTPUT_VARIABLE run_output)
+  endif()
+  # A linker may only warn that it ignored an option it does not know, as
+  # GNU ld 2.40 does for -z pack-relative-relocs on aarch64: the program
+  # links, but without what the option asks for.
+  string(REGEX MATCH "warning: [^\n]*ignored" ignored "${link_output}")
+  if(NOT links)
+    set(why_not "a program does not link with ${option}")
+  elseif(ignored)
+    set(why_not "the linker ignores part of ${option} (${ignored})")
+  elseif(runs_here AND status STREQUAL "FAILED_TO_RUN")
+    set(why_not "a program linked with ${option} links but cannot start or crashes")
+  elseif(runs_here AND (NOT status STREQUAL "0" OR NOT run_output MATCHES "^Potenza = 1\n$"))
+    set(why_not "a program linked with ${option} runs but fails (status ${status})")
   endif()
   if(why_not STREQUAL "")
     set(${variable} ON CACHE INTERNAL "")
@@ -66,6 +73,7 @@ set(packed_static_pie_options -static-pie -Wl,-z,pack-relative-relocs -Wl,--gc-s
 set(static_pie_options -static-pie -Wl,--gc-sections)
 set(static_options -static -Wl,--gc-sections)
 set(POWER_RUNTIME_LINK "")
+set(POWER_PACKED_RELOCATIONS OFF)
 set(power_runtime_link_options)
 if(NOT WIN32)
   set(POWER_RUNTIME_LINK shared)
@@ -80,6 +88,7 @@ if(NOT WIN32)
     message(STATUS "power: the program uses the shared runtime, as POWER_STATIC_RUNTIME is OFF")
   elseif(POWER_LINKS_PACKED_STATIC_PIE)
     set(POWER_RUNTIME_LINK static-pie)
+    set(POWER_PACKED_RELOCATIONS ON)
     set(power_runtime_link_options ${packed_static_pie_options})
   elseif(POWER_LINKS_STATIC_PIE)
     set(POWER_RUNTIME_LINK static-pie)

@@ -1,9 +1,10 @@
 # cmake -D READELF=readelf -D PROGRAM=.../power -D EXPECTED=static-pie|static|shared
-#       -P runtime-link.cmake
+#       -D PACKED=ON|OFF -P runtime-link.cmake
 # The program is linked as the configuration promises: a static PIE is an ELF
 # file of type DYN with neither an interpreter nor a needed library, a plain
 # static program one of type EXEC with neither, and a program with the shared
-# runtime has both. And nothing of the compiler runtime's CPU model check is
+# runtime has both. A static PIE has packed relocations (DT_RELR) if and only
+# if PACKED says so, as a linker may take the option and ignore it. And nothing of the compiler runtime's CPU model check is
 # linked in, as its constructor would ask the CPU on every start, before any
 # input is read.
 if(NOT EXPECTED)
@@ -33,6 +34,15 @@ else()
 endif()
 if(NOT linked STREQUAL EXPECTED)
   message(FATAL_ERROR "${PROGRAM} is linked ${linked}, not ${EXPECTED}")
+endif()
+
+if(linked STREQUAL "static-pie")
+  string(REGEX MATCH "\\(RELR\\)" packed "${elf}")
+  if(PACKED AND NOT packed)
+    message(FATAL_ERROR "${PROGRAM} was to have packed relocations, and has no RELR entry")
+  elseif(NOT PACKED AND packed)
+    message(FATAL_ERROR "${PROGRAM} has packed relocations that the configuration does not know of")
+  endif()
 endif()
 
 foreach(symbol IN ITEMS __cpu_model __cpu_indicator_init)
