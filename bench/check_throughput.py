@@ -236,6 +236,7 @@ PRESETS = {
     "windows": X86_64,
     "i386": I686,
     "arm64": AARCH64,
+    "arm64-clang": AARCH64,
     "armhf": ARMHF,
     "ppc64el": PPC64EL,
     "s390x": S390X,
@@ -244,11 +245,16 @@ PRESETS = {
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
 GCC_WITHOUT_SSE4_1 = (2.01, "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain: scalar")
+CLANG_ON_IN_ORDER_ARM = ("a taken branch costs the core 6 cycles; clang's loop has 31 "
+                         "multiplications, one per register, and it unrolls a vectorised loop no "
+                         "further")
 EXCEPTIONS = {
     ("default", "core2"): GCC_WITHOUT_SSE4_1,
     ("windows", "core2"): GCC_WITHOUT_SSE4_1,
     ("i386", "core2"): GCC_WITHOUT_SSE4_1,
     ("arm64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
+    ("arm64-clang", "cortex-a53"): (1.20, CLANG_ON_IN_ORDER_ARM),
+    ("arm64-clang", "cortex-a55"): (1.14, CLANG_ON_IN_ORDER_ARM),
     ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
     ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
 }

@@ -2,8 +2,10 @@
 # by Debian's name for the architecture and sets CMAKE_SYSTEM_PROCESSOR, the
 # GNU triplet of Debian's cross compiler in `triplet` and, where qemu's name
 # for the CPU is not the processor's, that name in `qemu_cpu`. Built by that
-# compiler and run by qemu-user, with the cross compiler's libraries as the
-# sysroot of the programs that use them.
+# compiler, or by a Clang that the configuration names (CMAKE_CXX_COMPILER
+# and CMAKE_C_COMPILER) with the triplet as its target and the cross
+# compiler's libraries, and run by qemu-user, with the cross compiler's
+# libraries as the sysroot of the programs that use them.
 set(CMAKE_SYSTEM_NAME Linux)
 get_filename_component(POWER_DEBIAN_ARCHITECTURE "${CMAKE_TOOLCHAIN_FILE}" NAME_WE)
 if(NOT DEFINED qemu_cpu)
@@ -14,9 +16,14 @@ find_program(cross_compiler ${triplet}-g++ NO_CACHE)
 if(NOT cross_compiler)
   message(FATAL_ERROR "There is no ${triplet}-g++; on Debian: apt-get install g++-${triplet}")
 endif()
-# C too, for GoogleTest's project, which enables it.
-set(CMAKE_C_COMPILER ${triplet}-gcc)
-set(CMAKE_CXX_COMPILER ${triplet}-g++)
+if(CMAKE_CXX_COMPILER MATCHES "clang")
+  set(CMAKE_C_COMPILER_TARGET ${triplet})
+  set(CMAKE_CXX_COMPILER_TARGET ${triplet})
+else()
+  # C too, for GoogleTest's project, which enables it.
+  set(CMAKE_C_COMPILER ${triplet}-gcc)
+  set(CMAKE_CXX_COMPILER ${triplet}-g++)
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
 include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
