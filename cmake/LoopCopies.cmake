@@ -16,6 +16,7 @@ power_check_copies(POWER_BUILDS_X86_COPIES POWER_HAS_X86_COPIES)
 power_check_copies(POWER_BUILDS_NEON_COPY POWER_HAS_NEON_COPY)
 power_check_copies(POWER_BUILDS_VECTOR_COPY POWER_HAS_VECTOR_COPY)
 power_check_copies(POWER_BUILDS_SVE512_COPY POWER_HAS_SVE512_COPY)
+power_check_copies(POWER_BUILDS_RVV_COPY POWER_HAS_RVV_COPY)
 include(CheckCXXSymbolExists)
 check_cxx_symbol_exists(__i386__ cstdint POWER_TARGETS_32_BIT_X86)
 # aarch64's NEON and POWER's VMX, the vector units of their baselines.

@@ -48,9 +48,11 @@ elseif(POWER_TARGETS_32_VECTOR_REGISTERS)
   endif()
   # As many partial products as the vector registers hold beside the base:
   # POWER10 starts four 7-cycle multiplications a cycle. The in-order
-  # Cortex-A53 and A55 cannot overlap the loop's counter and branch with the
-  # multiplications, so the loop is made long enough to hide them.
-  power_add_copy(baseline 31 MULTIPLIES 16 UNROLLED_BODIES 128)
+  # Cortex-A53, A55, A510 and A520 cannot overlap the loop's counter and
+  # branch with the multiplications, and A510's and A520's taken branch
+  # costs as much as several of them, so the loop is made long enough to
+  # hide them.
+  power_add_copy(baseline 31 MULTIPLIES 16 UNROLLED_BODIES 512)
 elseif(POWER_BUILDS_VECTOR_COPY)
   power_add_copy(vector 16 MULTIPLIES 16 -march=z13)
   # Without the vector facility, z196 and zEC12 start two 6-cycle
@@ -61,5 +63,15 @@ else()
   if(POWER_BUILDS_NEON_COPY)
     power_add_copy(neon 8 MULTIPLIES 16 -mfpu=neon)
   endif()
-  power_add_copy(baseline 8 MULTIPLIES 4)
+  # RISC-V's vector instructions work on groups of registers: in groups of
+  # eight, the 32 registers hold four products, each instruction as many
+  # lanes as SiFive's X280 and P670 multiply in several cycles, which covers
+  # the multiplication's latency.
+  if(POWER_BUILDS_RVV_COPY)
+    power_add_copy(rvv 4 MULTIPLIES 16 -march=rv64gcv "SHELL:-mllvm -riscv-v-register-bit-width-lmul=8")
+  endif()
+  # The in-order RISC-V cores (Rocket, SiFive's U54 and S51) cannot overlap
+  # the loop's counter and branch with the multiplications, so the loop is
+  # made long enough to hide them.
+  power_add_copy(baseline 8 MULTIPLIES 4 UNROLLED_BODIES 128)
 endif()

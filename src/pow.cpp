@@ -15,7 +15,7 @@
 #include <sys/platform/x86.h>
 #endif
 #endif
-#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY || POWER_HAS_RVV_COPY
 #include <sys/auxv.h>
 #endif
 #if POWER_HAS_SVE512_COPY
@@ -181,6 +181,21 @@ bool suits_sve512() {
 
 constexpr std::array copies = {
     PowCopy{"sve512", pow_sve512, suits_sve512},
+    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+};
+
+#elif POWER_HAS_RVV_COPY
+
+// The vector extension, by the bit of its letter in the kernel's report,
+// which the kernel sets only where a process may use it. The copy is built
+// for vectors of any length, so the length needs no check.
+bool suits_rvv() {
+  constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
+  return (getauxval(AT_HWCAP) & vector_extension) != 0;
+}
+
+constexpr std::array copies = {
+    PowCopy{"rvv", pow_rvv, suits_rvv},
     PowCopy{"baseline", pow_baseline, suits_any_cpu},
 };
 

@@ -30,6 +30,14 @@
 #else
 #define POWER_HAS_SVE512_COPY 0
 #endif
+// Clang vectorises the loop for RISC-V's vector extension, RVV 1.0, from
+// version 17 on; GCC 12 cannot.
+#if defined(__clang__) && __clang_major__ >= 17 && defined(__riscv) && __riscv_xlen == 64 && \
+    defined(__linux__)
+#define POWER_HAS_RVV_COPY 1
+#else
+#define POWER_HAS_RVV_COPY 0
+#endif
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 // One build of the power function's loop. Every copy computes the same value
@@ -59,5 +67,6 @@ std::int32_t pow_sse4_1(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_neon(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_vector(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_sve512(std::int32_t base, std::int32_t exponent);
+std::int32_t pow_rvv(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_baseline(std::int32_t base, std::int32_t exponent);
 std::int32_t pow_scalar(std::int32_t base, std::int32_t exponent);

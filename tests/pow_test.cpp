@@ -18,7 +18,7 @@
 #if POWER_HAS_X86_COPIES
 #include <cpuid.h>
 #endif
-#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY
+#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY || POWER_HAS_RVV_COPY
 #include <sys/auxv.h>
 #endif
 
@@ -242,6 +242,10 @@ std::string copy_the_cpu_calls_for() {
     asm volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(vector_bytes));
   }
   return vector_bytes == 512 / 8 ? "sve512" : "baseline";
+#elif POWER_HAS_RVV_COPY
+  // The bit of the vector extension, V, in the kernel's hardware capabilities.
+  constexpr unsigned long vector_extension = 1UL << 21U;
+  return (getauxval(AT_HWCAP) & vector_extension) != 0 ? "rvv" : "baseline";
 #else
   return "baseline";
 #endif

@@ -19,6 +19,12 @@ endif()
 if(CMAKE_CXX_COMPILER MATCHES "clang")
   set(CMAKE_C_COMPILER_TARGET ${triplet})
   set(CMAKE_CXX_COMPILER_TARGET ${triplet})
+  # The target's own binutils, which link the program too: LLVM's strip
+  # cannot read every static program that GNU ld makes for RISC-V.
+  foreach(tool IN ITEMS strip objcopy readelf nm)
+    string(TOUPPER "${tool}" name)
+    set(CMAKE_${name} ${triplet}-${tool} CACHE FILEPATH "")
+  endforeach()
 else()
   # C too, for GoogleTest's project, which enables it.
   set(CMAKE_C_COMPILER ${triplet}-gcc)
