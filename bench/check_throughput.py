@@ -36,6 +36,7 @@ class Multiply:
     line: str  # the instruction, with {acc} and {base}
     accumulators: tuple  # the registers that chains may use
     base: str
+    group: int = 1  # registers that one operand takes, as RISC-V's LMUL groups them
 
 
 @dataclasses.dataclass(frozen=True)
@@ -44,6 +45,7 @@ class Model:
     copy: str  # the copy this CPU chooses
     features: frozenset
     vector_bits: int = 0  # for a scalable vector unit
+    mca_options: tuple = ()
 
 
 @dataclasses.dataclass(frozen=True)
@@ -57,6 +59,15 @@ class Architecture:
     models: tuple
     mca_options: tuple = ()
     objdump_options: tuple = ()
+    # What a branch's mnemonic begins with, which tells a branch's target from
+    # an immediate written the same way (bare on RISC-V, named on MIPS); and
+    # whether the instruction after a branch runs with it, in its delay slot.
+    branches: str = r"^(j|b|cb|tb)"
+    delay_slot: bool = False
+    # For vector registers taken in groups: what sets the group's size (its
+    # first group), and what tells llvm-mca that size ({group}).
+    group_setting: str = ""
+    group_instruments: tuple = ()
 
 
 def registers(template, numbers):
@@ -64,31 +75,29 @@ def registers(template, numbers):
 
 
 def x86_64_models():
+    """Every x86-64 model of LLVM 19 that llvm-mca runs, by its canonical name, with the copy
+    that pow chooses on such a CPU (src/pow.cpp): AVX-512, then AVX2 (Intel's own copy on
+    Intel's), then SSE4.1 but on Silvermont and Airmont, whose vector multiplication is slower
+    than their scalar one, then the baseline."""
     sse4_1 = frozenset({"sse4.1"})
     avx2 = sse4_1 | {"avx2"}
     avx512 = avx2 | {"avx512f"}
-    return (
-        Model("skylake", "avx2_intel", avx2),
-        Model("alderlake", "avx2_intel", avx2),
-        Model("raptorlake", "avx2_intel", avx2),
-        Model("meteorlake", "avx2_intel", avx2),
-        Model("haswell", "avx2_intel", avx2),
-        Model("broadwell", "avx2_intel", avx2),
-        Model("skylake-avx512", "avx512", avx512),
-        Model("cascadelake", "avx512", avx512),
-        Model("icelake-server", "avx512", avx512),
-        Model("tigerlake", "avx512", avx512),
-        Model("sapphirerapids", "avx512", avx512),
-        Model("sandybridge", "sse4_1", sse4_1),
-        Model("nehalem", "sse4_1", sse4_1),
-        Model("silvermont", "scalar", sse4_1),
-        Model("core2", "baseline", frozenset()),
-        Model("znver1", "avx2", avx2),
-        Model("znver2", "avx2", avx2),
-        Model("znver3", "avx2", avx2),
-        Model("znver4", "avx512", avx512),
-        Model("znver5", "avx512", avx512),
-    )
+    by_copy = {
+        ("avx2_intel", avx2): "haswell broadwell skylake alderlake raptorlake meteorlake arrowlake "
+                              "arrowlake-s lunarlake pantherlake gracemont sierraforest grandridge "
+                              "clearwaterforest",
+        ("avx512", avx512): "skylake-avx512 cascadelake cooperlake cannonlake icelake-client "
+                            "icelake-server rocketlake tigerlake sapphirerapids emeraldrapids "
+                            "graniterapids graniterapids-d knl knm znver4 znver5 x86-64-v4",
+        ("scalar", sse4_1): "silvermont",
+        ("sse4_1", sse4_1): "sandybridge ivybridge nehalem westmere penryn btver2 bdver1 bdver2 "
+                            "goldmont goldmont-plus tremont x86-64-v2",
+        ("baseline", frozenset()): "core2 bonnell x86-64 generic",
+        # A CPU of no known vendor runs the copy for AMD's, not Intel's.
+        ("avx2", avx2): "znver1 znver2 znver3 x86-64-v3",
+    }
+    return tuple(Model(cpu, copy, features)
+                 for (copy, features), cpus in by_copy.items() for cpu in cpus.split())
 
 
 X86_LANES = (
@@ -143,8 +152,36 @@ I686 = Architecture(
     comment="#",
     lane_counts=X86_LANES,
     multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
-    models=x86_64_models(),
+    # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
+    models=x86_64_models() + (Model("yonah", "baseline", frozenset()),),
 )
+
+def aarch64_models():
+    """Every aarch64 model of LLVM 19 that llvm-mca runs, by its canonical name; each runs the
+    baseline but A64FX, whose SVE vectors are 512 bits long."""
+    sve_vector_bits = {
+        "a64fx": 512, "neoverse-v1": 256, "neoverse-512tvb": 256,
+        **{cpu: 128 for cpu in (
+            "neoverse-n2 neoverse-n3 neoverse-v2 neoverse-v3 neoverse-v3ae cortex-a510 cortex-a520 "
+            "cortex-a520ae cortex-a710 cortex-a715 cortex-a720 cortex-a720ae cortex-a725 cortex-x2 "
+            "cortex-x3 cortex-x4 cortex-x925").split()},
+    }
+    cpus = ("generic cortex-a34 cortex-a35 cortex-a53 cortex-a55 cortex-a510 cortex-a520 "
+            "cortex-a520ae cortex-a57 cortex-a65 cortex-a65ae cortex-a72 cortex-a73 cortex-a75 "
+            "cortex-a76 cortex-a76ae cortex-a77 cortex-a78 cortex-a78ae cortex-a78c cortex-a710 "
+            "cortex-a715 cortex-a720 cortex-a720ae cortex-a725 cortex-x1 cortex-x1c cortex-x2 "
+            "cortex-x3 cortex-x4 cortex-x925 cortex-r82 cortex-r82ae neoverse-e1 neoverse-n1 "
+            "neoverse-n2 neoverse-n3 neoverse-v1 neoverse-v2 neoverse-v3 neoverse-v3ae "
+            "neoverse-512tvb a64fx ampere1 ampere1a ampere1b apple-a7 apple-a10 apple-a11 apple-a12 "
+            "apple-a13 apple-a14 apple-a15 apple-a16 apple-a17 apple-m4 exynos-m3 exynos-m4 "
+            "exynos-m5 falkor kryo saphira thunderx thunderxt81 thunderxt83 thunderxt88 "
+            "thunderx2t99 thunderx3t110 tsv110 oryon-1")
+    return tuple(
+        Model(cpu, "sve512" if sve_vector_bits.get(cpu) == 512 else "baseline",
+              frozenset({"sve"}) if cpu in sve_vector_bits else frozenset(),
+              vector_bits=sve_vector_bits.get(cpu, 0))
+        for cpu in cpus.split())
+
 
 AARCH64 = Architecture(
     triple="aarch64-linux-gnu",
@@ -162,18 +199,9 @@ AARCH64 = Architecture(
         Multiply("sve", 0, "mul {acc}.s, p0/m, {acc}.s, {base}.s", registers("z{}", range(31)),
                  "z31"),
     ),
-    models=(
-        Model("cortex-a53", "baseline", frozenset()),
-        Model("cortex-a55", "baseline", frozenset()),
-        Model("cortex-a72", "baseline", frozenset()),
-        Model("cortex-a76", "baseline", frozenset()),
-        Model("neoverse-n1", "baseline", frozenset()),
-        Model("neoverse-v1", "baseline", frozenset({"sve"}), vector_bits=256),
-        Model("neoverse-v2", "baseline", frozenset({"sve"}), vector_bits=128),
-        Model("a64fx", "sve512", frozenset({"sve"}), vector_bits=512),
-        Model("apple-m1", "baseline", frozenset()),
-    ),
+    models=aarch64_models(),
 )
+
 
 ARMHF = Architecture(
     triple="thumbv7-linux-gnueabihf",
@@ -213,6 +241,8 @@ PPC64EL = Architecture(
 
 S390X = Architecture(
     triple="s390x-linux-gnu",
+    # Jumps, branches on count, and compares that branch.
+    branches=r"^(j|br|c\w*j)",
     objdump_options=("--mcpu=z15",),
     comment="#",
     lane_counts=((r"^vmlf\s", 4), (r"^msr?k?\s", 1)),
@@ -229,6 +259,78 @@ S390X = Architecture(
     ),
 )
 
+def riscv64_models(vector_copy):
+    """Every RV64 model of LLVM 19 that llvm-mca runs; those with the vector extension, and
+    their vector length, choose `vector_copy`, where the build has one."""
+    vector_bits = {"sifive-x280": 512, "sifive-p670": 128}
+    cpus = ("rocket-rv64 sifive-7-series sifive-s21 sifive-s51 sifive-s54 sifive-s76 sifive-u54 "
+            "sifive-u74 sifive-p450 sifive-p670 sifive-x280 syntacore-scr3-rv64 xiangshan-nanhu")
+    return tuple(
+        Model(cpu, vector_copy if cpu in vector_bits and vector_copy else "baseline",
+              frozenset({"v"}) if cpu in vector_bits else frozenset(),
+              vector_bits=vector_bits.get(cpu, 0))
+        for cpu in cpus.split())
+
+
+RISCV64 = Architecture(
+    triple="riscv64-linux-gnu",
+    # The models named for a family, rocket and sifive-7-series, are told the
+    # ISA that Debian's riscv64 baseline, RV64GC, has.
+    mca_options=("-mattr=+64bit,+m,+a,+f,+d,+c",),
+    comment="#",
+    lane_counts=((r"^mulw?\s", 1), (r"^vmul\.v[vx]\s", 0)),
+    multiplies=(
+        Multiply("", 1, "mulw {acc}, {acc}, {base}",
+                 registers("a{}", range(1, 8)) + registers("t{}", range(7))
+                 + registers("s{}", range(1, 12)), "a0"),
+        # Each group size of 32-bit lanes, in as many groups as the 32 vector
+        # registers hold beside the base's.
+        *(Multiply("v", 0, "vmul.vv {acc}, {acc}, {base}", registers("v{}", range(group, 32, group)),
+                   "v0", group=group) for group in (1, 2, 4, 8)),
+    ),
+    group_setting=r"^vsetvli .*\be32, m(\d)\b",
+    group_instruments=("# LLVM-MCA-RISCV-LMUL M{group}", "# LLVM-MCA-RISCV-SEW E32"),
+    models=riscv64_models(vector_copy=""),
+)
+
+# Clang's build has the copy for the vector extension, which GCC 12 cannot build.
+RISCV64_CLANG = dataclasses.replace(RISCV64, models=riscv64_models(vector_copy="rvv"))
+
+# MIPS's 32-bit multiplication into a general-purpose register (mul), and
+# through the one HI/LO pair (mult, multu, and dmult, dmultu for 64 bits).
+MIPS_LANES = ((r"^d?mul\s", 1), (r"^d?multu?\s", 1))
+MIPS_MULTIPLIES = (
+    Multiply("", 1, "mul {acc}, {acc}, {base}",
+             registers("${}", [2, 3, *range(5, 16), *range(16, 26)]), "$4"),
+)
+
+
+def mips_models(cpus):
+    return tuple(Model(cpu, "baseline", frozenset()) for cpu in cpus.split())
+
+
+MIPS64EL = Architecture(
+    triple="mips64el-linux-gnuabi64",
+    comment="#",
+    lane_counts=MIPS_LANES,
+    multiplies=MIPS_MULTIPLIES,
+    delay_slot=True,
+    # Debian's mips64el is MIPS64 release 2, which release 6 does not run.
+    models=mips_models("mips64r2 mips64r3 mips64r5 octeon octeon+"),
+)
+
+MIPSEL = Architecture(
+    triple="mipsel-linux-gnu",
+    comment="#",
+    lane_counts=MIPS_LANES,
+    multiplies=MIPS_MULTIPLIES,
+    delay_slot=True,
+    models=(*mips_models("mips32r2 mips32r3 mips32r5"),
+            # LLVM's P5600 model has no figures for addiu, the loop's counter.
+            Model("p5600", "baseline", frozenset(),
+                  mca_options=("-skip-unsupported-instructions=lack-sched",))),
+)
+
 # The architecture of each preset's power library.
 PRESETS = {
     "default": X86_64,
@@ -240,21 +342,52 @@ PRESETS = {
     "armhf": ARMHF,
     "ppc64el": PPC64EL,
     "s390x": S390X,
+    "riscv64": RISCV64,
+    "riscv64-clang": RISCV64_CLANG,
+    "mips64el": MIPS64EL,
+    "mipsel": MIPSEL,
 }
 
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
-GCC_WITHOUT_SSE4_1 = (2.01, "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain: scalar")
-CLANG_ON_IN_ORDER_ARM = ("a taken branch costs the core 6 cycles; clang's loop has 31 "
+GCC_SSE2 = "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain"
+SILVERMONT_FIGURES = ("LLVM gives it Silvermont's figures, a pmulld every 11 cycles; pow knows "
+                      "only Silvermont and Airmont to multiply vectors slower than scalars")
+CLANG_ON_IN_ORDER_ARM = ("the in-order core pays for each taken branch; clang's loop has 31 "
                          "multiplications, one per register, and it unrolls a vectorised loop no "
                          "further")
+MIPS64_SIGN_EXTENSION = ("GCC keeps a 32-bit product sign-extended in a 64-bit register and makes "
+                         "no partial products of that; a 64-bit one multiplies through the one "
+                         "HI/LO pair")
+GCC_WITHOUT_RVV = "GCC 12 builds no copy for the vector extension; the riscv64-clang build has one"
+CLANG_WITHOUT_VECTORS = ("clang's partial products come from its loop vectorizer, which leaves "
+                         "alone the loops of a CPU without vector registers")
+GCC_X86_PRESETS = ("default", "windows", "i386")
 EXCEPTIONS = {
-    ("default", "core2"): GCC_WITHOUT_SSE4_1,
-    ("windows", "core2"): GCC_WITHOUT_SSE4_1,
-    ("i386", "core2"): GCC_WITHOUT_SSE4_1,
+    **{(preset, cpu): (2.01, GCC_SSE2) for preset in GCC_X86_PRESETS
+       for cpu in ("core2", "x86-64", "generic", "yonah")},
+    ("default", "bonnell"): (5.01, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
+    ("windows", "bonnell"): (5.01, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
+    ("i386", "bonnell"): (5.61, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
+    ("libcxx", "bonnell"): (2.63, "clang multiplies four 32-bit lanes with two pmuludq and three "
+                                  "shuffles, which the in-order core does not overlap"),
+    **{(preset, cpu): (2.76, SILVERMONT_FIGURES) for preset in (*GCC_X86_PRESETS, "libcxx")
+       for cpu in ("goldmont", "goldmont-plus", "tremont")},
     ("arm64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
-    ("arm64-clang", "cortex-a53"): (1.20, CLANG_ON_IN_ORDER_ARM),
-    ("arm64-clang", "cortex-a55"): (1.14, CLANG_ON_IN_ORDER_ARM),
+    **{("arm64-clang", cpu): (figure, CLANG_ON_IN_ORDER_ARM) for figure, cpus in (
+        (1.30, "generic cortex-a510 cortex-a520 cortex-a520ae"),
+        (1.27, "thunderx thunderxt81 thunderxt83 thunderxt88"),
+        (1.20, "cortex-a34 cortex-a35 cortex-a53 cortex-a65 cortex-a65ae neoverse-e1"),
+        (1.14, "cortex-a55 cortex-r82 cortex-r82ae")) for cpu in cpus.split()},
+    **{("mips64el", cpu): (5.02, MIPS64_SIGN_EXTENSION)
+       for cpu in ("mips64r2", "mips64r3", "mips64r5", "octeon", "octeon+")},
+    ("riscv64", "sifive-p670"): (8.01, GCC_WITHOUT_RVV),
+    ("riscv64", "sifive-x280"): (7.60, GCC_WITHOUT_RVV),
+    **{("riscv64-clang", cpu): (figure, CLANG_WITHOUT_VECTORS) for figure, cpus in (
+        (6.02, "xiangshan-nanhu"),
+        (5.01, "rocket-rv64 sifive-s21 sifive-s51 sifive-s54 sifive-u54"),
+        (3.02, "sifive-7-series sifive-s76 sifive-u74 sifive-p450 syntacore-scr3-rv64"))
+       for cpu in cpus.split()},
     ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
     ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
 }
@@ -271,21 +404,29 @@ def run(command, **kwargs):
     return result.stdout
 
 
+# Clang's assembler leaves the offset of a RISC-V branch to the linker, for
+# its relaxation, so the loops of these presets are read from the program.
+LINKED_PRESETS = {"riscv64-clang"}
+
+
 def library_of(preset, source_dir):
-    """Builds the power library as the preset does, configuring it first if need be."""
+    """Builds the power library as the preset does, configuring it first if need be; or the
+    program, which links it."""
     build = source_dir / f"build-{preset}"
     if not (build / "CMakeCache.txt").exists():
         run(["cmake", "--preset", preset], cwd=source_dir)
-    run(["cmake", "--build", "--preset", preset, "--target", "power_pow"], cwd=source_dir)
-    return build / "libpower_pow.a"
+    target = "power" if preset in LINKED_PRESETS else "power_pow"
+    run(["cmake", "--build", "--preset", preset, "--target", target], cwd=source_dir)
+    return build / ("power" if preset in LINKED_PRESETS else "libpower_pow.a")
 
 
 INSTRUCTION = re.compile(r"^\s*([0-9a-f]+):\s+(\S.*)$")
 FUNCTION = re.compile(r"^[0-9a-f]+ <(.*)>:$")
 COPY = re.compile(r"\bpow_(\w+)\(int, int\)")
 # A branch's target: an address as the last operand, with the disassembler's
-# name for it.
+# name for it where it has one.
 TARGET = re.compile(r"[\s,]0x([0-9a-f]+)(\s*<[^>]*>)?$")
+NAME = re.compile(r"\s*<[^>]*>$")
 
 
 def copies_in(library, architecture, objdump):
@@ -296,7 +437,9 @@ def copies_in(library, architecture, objdump):
     current = None
     for line in listing.splitlines():
         function = FUNCTION.match(line)
-        if function:
+        # GCC for RISC-V keeps its local labels (.L) as symbols, for the
+        # linker's relaxation; they are inside a function, not one.
+        if function and not function.group(1).startswith(".L"):
             copy = COPY.search(function.group(1))
             current = copies.setdefault(copy.group(1), []) if copy else None
             continue
@@ -315,24 +458,46 @@ def lanes_of(text, architecture, vector_bits):
     return 0
 
 
+def branch_target(text, architecture):
+    """The address that the instruction branches to, or None for an instruction that does not
+    branch (MIPS's disassembler names an immediate as it names a target)."""
+    target = TARGET.search(text)
+    if target and re.match(architecture.branches, text):
+        return int(target.group(1), 16)
+    return None
+
+
+def group_before(instructions, start, architecture):
+    """The size of the vector register groups that the code before `start` last set."""
+    settings = [re.search(architecture.group_setting, text) for address, text in instructions
+                if address < start] if architecture.group_setting else []
+    sizes = [int(setting.group(1)) for setting in settings if setting]
+    return sizes[-1] if sizes else 1
+
+
 def main_loop(instructions, architecture, vector_bits):
     """Of the loops with no branch but the one back to their start, the one that multiplies
     the most lanes."""
     best = None
     for index, (address, text) in enumerate(instructions):
-        target = TARGET.search(text)
-        if not target:
+        start = branch_target(text, architecture)
+        if start is None or not instructions[0][0] <= start <= address:
             continue
-        start = int(target.group(1), 16)
-        if not instructions[0][0] <= start <= address:
-            continue
+        group = group_before(instructions, start, architecture)
         body = [t for a, t in instructions[: index + 1] if a >= start]
-        if any(TARGET.search(t) for t in body[:-1]):
+        if any(branch_target(t, architecture) is not None for t in body[:-1]):
             continue
-        lanes = sum(lanes_of(t, architecture, vector_bits) for t in body)
+        branch = [TARGET.sub(" power_loop", body[-1])]
+        if architecture.delay_slot and index + 1 < len(instructions):
+            branch.append(instructions[index + 1][1])
+        # The names the disassembler gave to immediates, which no assembler reads.
+        loop = [*(NAME.sub("", t) for t in body[:-1]), branch[0],
+                *(NAME.sub("", t) for t in branch[1:])]
+        lanes = sum(lanes_of(t, architecture, vector_bits * group) for t in loop)
         if lanes and (best is None or lanes > best[1]):
-            branch = TARGET.sub(" power_loop", body[-1])
-            best = (["power_loop:", *body[:-1], branch], lanes)
+            prologue = [".set noreorder"] if architecture.delay_slot else []
+            prologue += [line.format(group=group) for line in architecture.group_instruments]
+            best = ([*prologue, "power_loop:", *loop], lanes)
     if best is None:
         raise CheckError("no loop of multiplications found")
     return best
@@ -340,10 +505,26 @@ def main_loop(instructions, architecture, vector_bits):
 
 def cycles_per_iteration(lines, architecture, model, mca):
     report = run([mca, f"-mtriple={architecture.triple}", f"-mcpu={model.cpu}",
-                  f"-iterations={ITERATIONS}", *architecture.mca_options, "-"],
+                  f"-iterations={ITERATIONS}", *architecture.mca_options, *model.mca_options,
+                  "-"],
                  input="\n".join(lines) + "\n")
     total = re.search(r"^Total Cycles:\s+(\d+)", report, re.MULTILINE)
+    if not total:
+        raise CheckError(f"llvm-mca gives no total for {model.cpu}:\n{report}")
     return int(total.group(1)) / ITERATIONS
+
+
+def figures_of(architecture, model, mca):
+    """What tells the model's figures from another's: the units that llvm-mca's report names,
+    which are the scheduling model's own. LLVM gives some CPUs another's model."""
+    line = architecture.multiplies[0].line.format(acc=architecture.multiplies[0].accumulators[0],
+                                                   base=architecture.multiplies[0].base)
+    report = run([mca, f"-mtriple={architecture.triple}", f"-mcpu={model.cpu}", "-iterations=1",
+                  *architecture.mca_options, *model.mca_options, "-"], input=line + "\n")
+    units = re.search(r"^Resources:\n(.*?)\n\n", report, re.MULTILINE | re.DOTALL)
+    if not units:
+        raise CheckError(f"llvm-mca names no units for {model.cpu}:\n{report}")
+    return units.group(1)
 
 
 def limit_of(architecture, model, mca):
@@ -352,11 +533,12 @@ def limit_of(architecture, model, mca):
     for multiply in architecture.multiplies:
         if multiply.feature and multiply.feature not in model.features:
             continue
-        lanes = multiply.lanes or model.vector_bits // 32
+        lanes = (multiply.lanes or model.vector_bits // 32) * multiply.group
         lines = [multiply.line.format(acc=acc, base=multiply.base) for acc in multiply.accumulators]
-        rate = lanes * len(lines) / cycles_per_iteration(lines, architecture, model, mca)
+        instruments = [line.format(group=multiply.group) for line in architecture.group_instruments]
+        rate = lanes * len(lines) / cycles_per_iteration(instruments + lines, architecture, model, mca)
         if rate > best[0]:
-            best = (rate, multiply.line.split()[0])
+            best = (rate, multiply.line.split()[0] + (f"/m{multiply.group}" if multiply.group > 1 else ""))
     return best
 
 
@@ -374,10 +556,11 @@ def main():
             parser.error(f"no architecture is known for the preset {preset}")
     libraries = dict(given.split("=", 1) for given in arguments.library)
 
-    failures = 0
+    slow_rows = 0
+    unchecked_presets = 0
     print(f"The main loop of each copy, simulated by llvm-mca, in 32-bit lanes multiplied per "
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
-    print(f"{'preset':<9} {'model':<15} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<8} "
+    print(f"{'preset':<11} {'model':<19} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<10} "
           f"{'x limit':>7}")
     for preset in arguments.presets or PRESETS:
         architecture = PRESETS[preset]
@@ -385,6 +568,7 @@ def main():
             library = (Path(libraries[preset]) if preset in libraries else
                        library_of(preset, arguments.source_dir))
             copies = copies_in(library, architecture, arguments.objdump)
+            models_by_figures = {}
             for model in architecture.models:
                 if model.copy not in copies:
                     raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which "
@@ -394,18 +578,24 @@ def main():
                 limit, by = limit_of(architecture, model, arguments.mca)
                 ratio = limit / rate
                 allowed, reason = EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, ""))
-                verdict = "" if ratio <= allowed else "  too slow"
-                if reason and not verdict:
-                    verdict = f"  held to {allowed:.2f}: {reason}"
-                failures += bool(verdict.startswith("  too slow"))
-                print(f"{preset:<9} {model.cpu:<15} {model.copy:<10} {rate:6.2f} {limit:6.2f} "
-                      f"{by:<8} {ratio:7.2f}{verdict}")
+                too_slow = ratio > allowed
+                slow_rows += too_slow
+                verdict = ("  too slow" if too_slow else
+                           f"  held to {allowed:.2f}: {reason}" if reason else "")
+                same_as = models_by_figures.setdefault(
+                    figures_of(architecture, model, arguments.mca), model.cpu)
+                if same_as != model.cpu:
+                    verdict += f"  (LLVM's figures for {same_as})"
+                print(f"{preset:<11} {model.cpu:<19} {model.copy:<10} {rate:6.2f} {limit:6.2f} "
+                      f"{by:<10} {ratio:7.2f}{verdict}")
         except CheckError as error:
             print(f"{preset}: {error}")
-            failures += 1
-    if failures:
-        print(f"\n{failures} rows are slower than their limit allows")
-    return 1 if failures else 0
+            unchecked_presets += 1
+    if slow_rows:
+        print(f"\n{slow_rows} rows are slower than their limit allows")
+    if unchecked_presets:
+        print(f"\n{unchecked_presets} presets could not be checked")
+    return 1 if slow_rows or unchecked_presets else 0
 
 
 if __name__ == "__main__":
