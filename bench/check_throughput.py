@@ -2,7 +2,7 @@
 """The power loop on every CPU model that would run it, against that model's limit.
 
     check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 [--source-dir=DIR]
-                        [--library=PRESET=LIBRARY ...] [PRESET ...]
+                        [--library=PRESET=LIBRARY ...] [--markdown] [PRESET ...]
 
 For each preset given, or each of PRESETS below, takes the power library as
 that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
@@ -13,7 +13,8 @@ model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
 fails when any row is more than 1.10 times its limit, or than the figure
-written beside it in EXCEPTIONS.
+written beside it in EXCEPTIONS. With --markdown, also prints the rows as a
+Markdown table, those of a preset with the same copy and figure together.
 """
 
 import argparse
@@ -549,6 +550,8 @@ def main():
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
                         help="the preset's power library, built already")
+    parser.add_argument("--markdown", action="store_true",
+                        help="also print the rows as a Markdown table")
     parser.add_argument("presets", nargs="*", metavar="PRESET", help=f"one of {', '.join(PRESETS)}")
     arguments = parser.parse_args()
     for preset in arguments.presets:
@@ -558,6 +561,8 @@ def main():
 
     slow_rows = 0
     unchecked_presets = 0
+    # (preset, copy, figure, reason) -> the models of that row
+    table = {}
     print(f"The main loop of each copy, simulated by llvm-mca, in 32-bit lanes multiplied per "
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
     print(f"{'preset':<11} {'model':<19} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<10} "
@@ -588,9 +593,16 @@ def main():
                     verdict += f"  (LLVM's figures for {same_as})"
                 print(f"{preset:<11} {model.cpu:<19} {model.copy:<10} {rate:6.2f} {limit:6.2f} "
                       f"{by:<10} {ratio:7.2f}{verdict}")
+                cpu = model.cpu if same_as == model.cpu else f"{model.cpu} (as {same_as})"
+                table.setdefault((preset, model.copy, f"{ratio:.2f}", reason), []).append(cpu)
         except CheckError as error:
             print(f"{preset}: {error}")
             unchecked_presets += 1
+    if arguments.markdown:
+        print("\n| preset | CPU models (LLVM's names) | copy | x its limit |\n| --- | --- | --- | --- |")
+        for (preset, copy, figure, reason), cpus in table.items():
+            held = f" ({reason})" if reason else ""
+            print(f"| `{preset}` | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
     if slow_rows:
         print(f"\n{slow_rows} rows are slower than their limit allows")
     if unchecked_presets:
