@@ -1,5 +1,5 @@
 # cmake -D CPACK=cpack -D CPACK_CONFIG=.../CPackConfig.cmake -D SCRATCH=DIR -D LINTIAN=lintian
-#       [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml] -P LintPackages.cmake
+#       [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml] -P lint-packages.cmake
 # Makes the Debian package in SCRATCH and has lintian, Debian's own checker,
 # read it, and with RPMLINT the RPM package, read by rpmlint: any error or
 # warning fails. What does not apply to this package is answered with the
