@@ -2,14 +2,18 @@
 //
 //   pow_bench [Google Benchmark's options] [--max-ratio=R]
 //
-// With --max-ratio, only the largest exponent is timed, and the benchmark
-// fails if pow takes more than R times the limit of this CPU, or a copy more
-// than R times the limit of its instruction set, comparing each row's fastest
-// run (with --benchmark_repetitions, the fastest repetition).
+// With --max-ratio, the benchmark is the speed check: it fails if pow takes
+// more than R times the limit of this CPU, at the largest exponent and at
+// three between the one from which pow chooses a copy and the largest, or
+// more than R times or less than 1/R times the copy that suits every CPU at
+// an exponent below that one; or if a copy takes more than R times the limit
+// of its instruction set at the largest exponent. It compares each row's
+// fastest run (with --benchmark_repetitions, the fastest repetition).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pow.hpp"
@@ -139,24 +144,55 @@ Row add_limit_row(const std::string& name, const std::string& instruction_set) {
 // pow as the program calls it; each copy of its loop; for each copy, the
 // limit of its instruction set on this CPU, the fastest of the limit builds
 // for it; and the limit of this CPU itself.
-std::vector<Row> add_rows() {
+using NamedRows = std::vector<std::pair<std::string, Row>>;
+
+NamedRows add_rows() {
   constexpr const char* cannot_run = "this copy of the loop does not suit this CPU";
-  std::vector<Row> rows{add_power_row("pow", &pow)};
+  NamedRows rows{{"pow", add_power_row("pow", &pow)}};
   for (const PowCopy& copy : pow_copies()) {
-    rows.push_back(copy.suits_here() ? add_power_row(copy.name, copy.power)
-                                     : add_unrunnable_row(copy.name, cannot_run));
+    rows.emplace_back(copy.name, copy.suits_here() ? add_power_row(copy.name, copy.power)
+                                                   : add_unrunnable_row(copy.name, cannot_run));
   }
   for (const PowCopy& copy : pow_copies()) {
-    if (!copy.suits_here()) {
-      rows.push_back(add_unrunnable_row(limit_row_of(copy), cannot_run));
-      continue;
-    }
-    rows.push_back(add_limit_row(limit_row_of(copy), copy.name));
+    const std::string name = limit_row_of(copy);
+    rows.emplace_back(name, copy.suits_here() ? add_limit_row(name, copy.name)
+                                              : add_unrunnable_row(name, cannot_run));
   }
   if (has_limit_builds(native_limit)) {
-    rows.push_back(add_limit_row(std::string("limit_") + native_limit, native_limit));
+    const std::string name = std::string("limit_") + native_limit;
+    rows.emplace_back(name, add_limit_row(name, native_limit));
   }
   return rows;
+}
+
+// The limit that pow is held to: this CPU's, where the benchmark has its
+// builds, or else that of the copy pow chose.
+std::string pow_limit_row() {
+  return has_limit_builds(native_limit) ? std::string("limit_") + native_limit
+                                        : limit_row_of(chosen_pow_copy());
+}
+
+// The exponents at which the speed check holds pow to its limit besides the
+// largest: between 2^16, from which pow chooses a copy (src/pow.cpp), and
+// the largest. And one below 2^16, at which pow must run the copy that
+// suits every CPU, as fast as that copy and no faster. Chosen here, not
+// read from pow, so that moving pow's threshold either way fails the check.
+constexpr std::array<std::int64_t, 3> chosen_copy_exponents = {
+    std::int64_t{1} << 17, std::int64_t{1} << 20, std::int64_t{1} << 24};
+constexpr std::int64_t every_cpu_copy_exponent = std::int64_t{1} << 12;
+
+const PowCopy& copy_for_every_cpu() { return pow_copies().back(); }
+
+// The exponents that the speed check times for the row `name`.
+std::vector<std::int64_t> speed_check_exponents(const std::string& name) {
+  std::vector<std::int64_t> exponents{largest_exponent};
+  if (name == "pow" || name == pow_limit_row()) {
+    exponents.insert(exponents.end(), chosen_copy_exponents.begin(), chosen_copy_exponents.end());
+  }
+  if (name == "pow" || name == copy_for_every_cpu().name) {
+    exponents.push_back(every_cpu_copy_exponent);
+  }
+  return exponents;
 }
 
 // Whether Google Benchmark left the run without a time, as a row that
@@ -172,7 +208,7 @@ bool has_no_time(const Run& run) {
 }
 
 // Shows what the console reporter shows of the machine, and keeps each row's
-// fastest time for the largest exponent, and its label.
+// fastest time at each exponent, and its label.
 class FastestRunReporter : public benchmark::ConsoleReporter {
  public:
   struct Fastest {
@@ -183,9 +219,10 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool is_a_time = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
-      if (is_a_time && !has_no_time(run) && run.run_name.args == std::to_string(largest_exponent)) {
+      if (is_a_time && !has_no_time(run)) {
         const Fastest time{run.GetAdjustedRealTime(), run.report_label};
-        const auto [entry, added] = fastest_.try_emplace(run.run_name.function_name, time);
+        const auto [entry, added] =
+            fastest_.try_emplace({run.run_name.function_name, run.run_name.args}, time);
         if (!added && time.microseconds < entry->second.microseconds) {
           entry->second = time;
         }
@@ -193,8 +230,9 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  [[nodiscard]] std::optional<Fastest> fastest(const std::string& row) const {
-    const auto entry = fastest_.find(row);
+  [[nodiscard]] std::optional<Fastest> fastest(const std::string& row,
+                                               std::int64_t exponent) const {
+    const auto entry = fastest_.find({row, std::to_string(exponent)});
     if (entry == fastest_.end()) {
       return std::nullopt;
     }
@@ -202,36 +240,57 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, Fastest> fastest_;
+  std::map<std::pair<std::string, std::string>, Fastest> fastest_;
 };
 
-// Prints pow's and each runnable copy's fastest time against its limit, and
-// whether any takes more than `max_ratio` times it.
+// 2^N for a power of two, else the number.
+std::string exponent_name(std::int64_t exponent) {
+  if (exponent == largest_exponent) {
+    return "2^31-1";
+  }
+  for (int bits = 0; bits < 62; ++bits) {
+    if (exponent == std::int64_t{1} << bits) {
+      return "2^" + std::to_string(bits);
+    }
+  }
+  return std::to_string(exponent);
+}
+
+// Prints the fastest time of pow and of each runnable copy against what it is
+// held to, and whether any takes more than `max_ratio` times it (or, where
+// it must run that very copy, less than 1/`max_ratio` times).
 bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio) {
   bool within = true;
-  const auto compare = [&](const std::string& row, const std::string& limit_row) {
-    const auto time = reporter.fastest(row);
-    const auto limit = reporter.fastest(limit_row);
+  const auto compare = [&](const std::string& row, std::int64_t exponent,
+                           const std::string& limit_row, bool same_copy) {
+    const std::string at = exponent_name(exponent);
+    const auto time = reporter.fastest(row, exponent);
+    const auto limit = reporter.fastest(limit_row, exponent);
     if (!time || !limit) {
-      std::printf("%-9s no time for it or for %s\n", row.c_str(), limit_row.c_str());
+      std::printf("%-9s %-6s no time for it or for %s\n", row.c_str(), at.c_str(),
+                  limit_row.c_str());
       within = false;
       return;
     }
     const double ratio = time->microseconds / limit->microseconds;
-    const bool fast_enough = ratio <= max_ratio;
-    std::printf("%-9s %10.0f us %6.2f x %s (%s)%s\n", row.c_str(), time->microseconds, ratio,
-                limit_row.c_str(), limit->label.c_str(), fast_enough ? "" : ": too slow");
-    within = within && fast_enough;
+    const char* verdict = ratio > max_ratio                    ? ": too slow"
+                          : same_copy && ratio * max_ratio < 1 ? ": too fast for that copy"
+                                                               : "";
+    const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
+    std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), at.c_str(), time->microseconds,
+                ratio, limit_row.c_str(), label.c_str(), verdict);
+    within = within && *verdict == '\0';
   };
 
-  std::printf(
-      "The largest exponent, the fastest run of each, against its limit (at most %.2f x):\n",
-      max_ratio);
-  compare("pow", has_limit_builds(native_limit) ? std::string("limit_") + native_limit
-                                                : limit_row_of(chosen_pow_copy()));
+  std::printf("The fastest run of each, against what it is held to (at most %.2f x):\n", max_ratio);
+  compare("pow", largest_exponent, pow_limit_row(), false);
+  for (const std::int64_t exponent : chosen_copy_exponents) {
+    compare("pow", exponent, pow_limit_row(), false);
+  }
+  compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, true);
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits_here()) {
-      compare(copy.name, limit_row_of(copy));
+      compare(copy.name, largest_exponent, limit_row_of(copy), false);
     }
   }
   return within;
@@ -259,21 +318,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The speed check times the largest exponent alone, and leaves out the
-  // serial chain, which is no limit.
-  std::vector<Row> rows = add_rows();
+  // The speed check times only what it compares, and leaves out the serial
+  // chain, which is no limit.
+  NamedRows rows = add_rows();
   if (!max_ratio) {
-    rows.push_back(add_power_row("serial", &serial_power));
+    rows.emplace_back("serial", add_power_row("serial", &serial_power));
   }
   // The speed check's runs are short, as it takes the fastest of several.
   constexpr double speed_check_seconds_per_run = 0.05;
-  for (const Row row : rows) {
+  for (const auto& [name, row] : rows) {
     if (max_ratio) {
       row->MinTime(speed_check_seconds_per_run);
+      for (const std::int64_t exponent : speed_check_exponents(name)) {
+        row->Arg(exponent);
+      }
     } else {
       row->Arg(std::int64_t{1} << 10)->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 30);
+      row->Arg(largest_exponent);
     }
-    row->Arg(largest_exponent);
   }
   if (!max_ratio) {
     benchmark::RunSpecifiedBenchmarks();
