@@ -33,6 +33,18 @@ if(POWER_BUILDS_X86_COPIES)
     set(CMAKE_CXX_EXTENSIONS OFF)
     check_cxx_source_compiles("#include <sys/platform/x86.h>\nint main() { return CPU_FEATURE_ACTIVE(AVX2); }"
                               POWER_READS_C_LIBRARY_CPU_FEATURES)
+    # GCC with glibc of that age has no reason to fail the probe: if it does,
+    # the probe or the build is at fault, and the copy's choice must not
+    # fall back unseen to the CPUID instructions that a hypervisor traps.
+    if(NOT POWER_READS_C_LIBRARY_CPU_FEATURES AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      check_cxx_source_compiles(
+        "#include <cstdlib>\n#if !defined(__GLIBC__) || __GLIBC__ * 100 + __GLIBC_MINOR__ < 233\n#error\n#endif\nint main() {}"
+        POWER_HAS_GLIBC_2_33)
+      if(POWER_HAS_GLIBC_2_33)
+        message(FATAL_ERROR "glibc is 2.33 or later, yet its <sys/platform/x86.h> does not compile "
+                            "with ${CMAKE_CXX_COMPILER} in strict C++20; the configure step's log says why")
+      endif()
+    endif()
   endblock()
   if(POWER_READS_C_LIBRARY_CPU_FEATURES)
     target_compile_definitions(power_pow PRIVATE POWER_READS_C_LIBRARY_CPU_FEATURES)
