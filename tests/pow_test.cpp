@@ -214,10 +214,16 @@ std::string copy_the_cpu_calls_for() {
   constexpr std::uint64_t zmm_state = 0xE6;
   const Vendor vendor = read_vendor();
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
-  if ((ebx & bit_AVX512F) != 0 && (saved_state & zmm_state) == zmm_state) {
+  // What a row has glibc hide from the program (GLIBC_TUNABLES), which the
+  // CPU itself still reports: "AVX512F", or "AVX512F,AVX2".
+  const char* hidden_by_glibc = std::getenv("POWER_HIDDEN_BY_GLIBC");
+  const std::string hidden = hidden_by_glibc != nullptr ? hidden_by_glibc : "";
+  const bool avx512f_hidden = hidden.find("AVX512F") != std::string::npos;
+  const bool avx2_hidden = hidden.find("AVX2") != std::string::npos;
+  if ((ebx & bit_AVX512F) != 0 && (saved_state & zmm_state) == zmm_state && !avx512f_hidden) {
     return "avx512";
   }
-  if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state) {
+  if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state && !avx2_hidden) {
     return vendor.intel ? "avx2_intel" : "avx2";
   }
   if (vendor.silvermont_or_airmont) {
