@@ -24,7 +24,7 @@
 
 namespace {
 
-bool suits_any_cpu() { return true; }
+bool any_cpu() { return true; }
 
 // The product is the same in any order, so the compiler may spread the
 // factors over vector lanes and partial products. Each copy is the one loop
@@ -120,48 +120,50 @@ const X86Model& x86_model() {
   return model;
 }
 
-bool suits_avx512() { return x86_features().avx512f; }
+bool runs_avx512() { return x86_features().avx512f; }
 
-bool suits_avx2() { return x86_features().avx2; }
+bool runs_avx2() { return x86_features().avx2; }
 
 // Intel's vpmulld takes 10 cycles, against AMD's 3 or 4, so its copy keeps
 // more multiplications in flight.
-bool suits_avx2_intel() { return suits_avx2() && x86_model().intel; }
+bool suits_avx2_intel() { return runs_avx2() && x86_model().intel; }
 
-bool suits_sse4_1() { return x86_features().sse4_1 && !x86_model().slow_vector_multiplication; }
+bool runs_sse4_1() { return x86_features().sse4_1; }
+
+bool suits_sse4_1() { return runs_sse4_1() && !x86_model().slow_vector_multiplication; }
 
 bool suits_baseline() { return !x86_model().slow_vector_multiplication; }
 
 // The x86 baseline multiplies in SSE2's vector registers; the scalar copy
 // keeps to the general-purpose ones.
 constexpr std::array copies = {
-    PowCopy{"avx512", pow_avx512, suits_avx512},
-    PowCopy{"avx2_intel", pow_avx2_intel, suits_avx2_intel},
-    PowCopy{"avx2", pow_avx2, suits_avx2},
-    PowCopy{"sse4_1", pow_sse4_1, suits_sse4_1},
-    PowCopy{"baseline", pow_baseline, suits_baseline},
-    PowCopy{"scalar", pow_scalar, suits_any_cpu},
+    PowCopy{"avx512", pow_avx512, runs_avx512, runs_avx512},
+    PowCopy{"avx2_intel", pow_avx2_intel, runs_avx2, suits_avx2_intel},
+    PowCopy{"avx2", pow_avx2, runs_avx2, runs_avx2},
+    PowCopy{"sse4_1", pow_sse4_1, runs_sse4_1, suits_sse4_1},
+    PowCopy{"baseline", pow_baseline, any_cpu, suits_baseline},
+    PowCopy{"scalar", pow_scalar, any_cpu, any_cpu},
 };
 
 #elif POWER_HAS_NEON_COPY
 
 // The kernel tells which optional units the CPU has, from the auxiliary
 // vector it gave the process at start, which costs no system call.
-bool suits_neon() { return (getauxval(AT_HWCAP) & HWCAP_ARM_NEON) != 0; }
+bool runs_neon() { return (getauxval(AT_HWCAP) & HWCAP_ARM_NEON) != 0; }
 
 constexpr std::array copies = {
-    PowCopy{"neon", pow_neon, suits_neon},
-    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+    PowCopy{"neon", pow_neon, runs_neon, runs_neon},
+    PowCopy{"baseline", pow_baseline, any_cpu, any_cpu},
 };
 
 #elif POWER_HAS_VECTOR_COPY
 
 // The vector facility of z13 and later, as the kernel reports it.
-bool suits_vector() { return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0; }
+bool runs_vector() { return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0; }
 
 constexpr std::array copies = {
-    PowCopy{"vector", pow_vector, suits_vector},
-    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+    PowCopy{"vector", pow_vector, runs_vector, runs_vector},
+    PowCopy{"baseline", pow_baseline, any_cpu, any_cpu},
 };
 
 #elif POWER_HAS_SVE512_COPY
@@ -169,7 +171,7 @@ constexpr std::array copies = {
 // The copy is built for SVE vectors of exactly 512 bits, A64FX's; a CPU whose
 // SVE vectors have another length must not run it. Asked only of a CPU that
 // has SVE, as the kernel's report of its vector length is a system call.
-bool suits_sve512() {
+bool runs_sve512() {
   if ((getauxval(AT_HWCAP) & HWCAP_SVE) == 0) {
     return false;
   }
@@ -180,8 +182,8 @@ bool suits_sve512() {
 }
 
 constexpr std::array copies = {
-    PowCopy{"sve512", pow_sve512, suits_sve512},
-    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+    PowCopy{"sve512", pow_sve512, runs_sve512, runs_sve512},
+    PowCopy{"baseline", pow_baseline, any_cpu, any_cpu},
 };
 
 #elif POWER_HAS_RVV_COPY
@@ -189,19 +191,19 @@ constexpr std::array copies = {
 // The vector extension, by the bit of its letter in the kernel's report,
 // which the kernel sets only where a process may use it. The copy is built
 // for vectors of any length, so the length needs no check.
-bool suits_rvv() {
+bool runs_rvv() {
   constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
   return (getauxval(AT_HWCAP) & vector_extension) != 0;
 }
 
 constexpr std::array copies = {
-    PowCopy{"rvv", pow_rvv, suits_rvv},
-    PowCopy{"baseline", pow_baseline, suits_any_cpu},
+    PowCopy{"rvv", pow_rvv, runs_rvv, runs_rvv},
+    PowCopy{"baseline", pow_baseline, any_cpu, any_cpu},
 };
 
 #else
 
-constexpr std::array copies = {PowCopy{"baseline", pow_baseline, suits_any_cpu}};
+constexpr std::array copies = {PowCopy{"baseline", pow_baseline, any_cpu, any_cpu}};
 
 #endif
 

@@ -45,9 +45,11 @@
 struct PowCopy {
   const char* name;
   std::int32_t (*power)(std::int32_t base, std::int32_t exponent);
-  // Whether this CPU, with its operating system, can execute the copy, and
-  // it is worth running here: a copy whose vector multiplication is slower
-  // on this CPU than its scalar one is not.
+  // Whether this CPU, with its operating system, can execute the copy.
+  bool (*runs_here)();
+  // Whether it also is worth running here: a copy whose vector
+  // multiplication is slower on this CPU than its scalar one is not, nor
+  // one tuned for another vendor's CPUs.
   bool (*suits_here)();
 };
 

@@ -74,7 +74,8 @@ constexpr auto cases = std::to_array<Case>({
 // directly, so that a fault in one the dispatcher does not pick here still
 // shows wherever the CPU can run it.
 std::vector<PowCopy> powers_under_test() {
-  std::vector<PowCopy> powers = {{"pow", pow, [] { return true; }}};
+  const auto always = [] { return true; };
+  std::vector<PowCopy> powers = {{"pow", pow, always, always}};
   for (const PowCopy& copy : pow_copies()) {
     powers.push_back(copy);
   }
@@ -84,8 +85,8 @@ std::vector<PowCopy> powers_under_test() {
 class Power : public testing::TestWithParam<PowCopy> {
  protected:
   void SetUp() override {
-    if (!GetParam().suits_here()) {
-      GTEST_SKIP() << "the " << GetParam().name << " copy does not suit this CPU";
+    if (!GetParam().runs_here()) {
+      GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " copy";
     }
   }
 
