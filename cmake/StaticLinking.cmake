@@ -24,11 +24,14 @@
 # run it, links. A C or C++ runtime that lacks such a link fails it, and so
 # do flags that make a program that cannot start, as a sanitizer's runtime
 # linked statically does. Sets the cache entry VARIABLE, and says why not in
-# VARIABLE_WHY_NOT; asks again when the build's flags change.
+# VARIABLE_WHY_NOT, with the linker's first error where it gave one. A link
+# that worked is not tried again until the build's flags change; one that
+# failed is tried at every configure step, as what it lacked (a static C++
+# runtime, say) may have been installed since.
 function(power_check_static_link variable options)
   list(JOIN options " " option)
   set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
-  if(DEFINED CACHE{${variable}} AND "${${variable}_FLAGS}" STREQUAL flags)
+  if(${variable} AND "${${variable}_FLAGS}" STREQUAL flags)
     return()
   endif()
   set(source
@@ -51,7 +54,12 @@ function(power_check_static_link variable options)
   # GNU ld 2.40 does for -z pack-relative-relocs on aarch64: the program
   # links, but without what the option asks for.
   string(REGEX MATCH "warning: [^\n]*ignored" ignored "${link_output}")
-  if(NOT links)
+  string(REGEX MATCH "[^\n]*(error|cannot find|undefined reference)[^\n]*" first_error
+               "${link_output}")
+  string(STRIP "${first_error}" first_error)
+  if(NOT links AND first_error)
+    set(why_not "a program does not link with ${option} (${first_error})")
+  elseif(NOT links)
     set(why_not "a program does not link with ${option}")
   elseif(ignored)
     set(why_not "the linker ignores part of ${option} (${ignored})")
@@ -90,6 +98,7 @@ if(NOT WIN32)
     set(POWER_RUNTIME_LINK static-pie)
     set(POWER_PACKED_RELOCATIONS ON)
     set(power_runtime_link_options ${packed_static_pie_options})
+    message(STATUS "power: the program is a static PIE with packed relocations")
   elseif(POWER_LINKS_STATIC_PIE)
     set(POWER_RUNTIME_LINK static-pie)
     set(power_runtime_link_options ${static_pie_options})
@@ -100,7 +109,13 @@ if(NOT WIN32)
     set(power_runtime_link_options ${static_options})
     message(STATUS "power: the program is a plain static one: ${POWER_LINKS_STATIC_PIE_WHY_NOT}")
   else()
+    set(where_to_find "")
+    if(POWER_LINKS_STATIC_WHY_NOT MATCHES "cannot find -l")
+      set(where_to_find ". A static C and C++ runtime comes with Debian's libc6-dev and "
+                        "libstdc++-dev, Fedora's glibc-static and libstdc++-static, and "
+                        "openSUSE's glibc-devel-static")
+    endif()
     message(STATUS "power: the program uses the shared runtime: ${POWER_LINKS_STATIC_PIE_WHY_NOT}, "
-                   "and ${POWER_LINKS_STATIC_WHY_NOT}")
+                   "and ${POWER_LINKS_STATIC_WHY_NOT}" ${where_to_find})
   endif()
 endif()
