@@ -28,17 +28,16 @@ constexpr std::size_t lanes = POWER_LIMIT_VECTOR_BYTES / sizeof(std::uint32_t);
 // the product stays in its register: a general-purpose one for a scalar, or
 // the vector register of the architecture.
 #if POWER_LIMIT_VECTOR_BYTES == 4
-#define POWER_PRODUCT_REGISTER "+r"
+void forget(Lanes& product) { asm("" : "+r"(product)); }
 #elif defined(__x86_64__) || defined(__i386__) || defined(__powerpc__) || defined(__s390x__)
-#define POWER_PRODUCT_REGISTER "+v"
+void forget(Lanes& product) { asm("" : "+v"(product)); }
 #elif defined(__aarch64__) || defined(__arm__)
-#define POWER_PRODUCT_REGISTER "+w"
+void forget(Lanes& product) { asm("" : "+w"(product)); }
 #else
 // No vector register constraint is known here: through memory, which adds a
 // store and a load to each round of each chain, so the limit is looser.
-#define POWER_PRODUCT_REGISTER "+m"
+void forget(Lanes& product) { asm("" : "+m"(product)); }
 #endif
-void forget(Lanes& product) { asm("" : POWER_PRODUCT_REGISTER(product)); }
 
 template <std::size_t... chain>
 std::int32_t multiply_in_chains(std::int32_t base, std::int32_t exponent,

@@ -263,11 +263,11 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   bool within = true;
   const auto compare = [&](const std::string& row, std::int64_t exponent,
                            const std::string& limit_row, bool same_copy) {
-    const std::string at = exponent_name(exponent);
+    const std::string exponent_label = exponent_name(exponent);
     const auto time = reporter.fastest(row, exponent);
     const auto limit = reporter.fastest(limit_row, exponent);
     if (!time || !limit) {
-      std::printf("%-9s %-6s no time for it or for %s\n", row.c_str(), at.c_str(),
+      std::printf("%-9s %-6s no time for it or for %s\n", row.c_str(), exponent_label.c_str(),
                   limit_row.c_str());
       within = false;
       return;
@@ -277,8 +277,8 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
                           : same_copy && ratio * max_ratio < 1 ? ": too fast for that copy"
                                                                : "";
     const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
-    std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), at.c_str(), time->microseconds,
-                ratio, limit_row.c_str(), label.c_str(), verdict);
+    std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), exponent_label.c_str(),
+                time->microseconds, ratio, limit_row.c_str(), label.c_str(), verdict);
     within = within && *verdict == '\0';
   };
 
