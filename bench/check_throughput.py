@@ -6,7 +6,7 @@
 
 For each preset given, or each of PRESETS below, takes the power library as
 that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
-and built here if need be), finds
+and built here if need be; for LINKED_PRESETS, the program), finds
 the main loop of each copy in it, and has llvm-mca simulate that loop on each
 CPU model of the preset's architecture that would choose the copy. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
@@ -73,6 +73,18 @@ class Architecture:
 
 def registers(template, numbers):
     return tuple(template.format(n) for n in numbers)
+
+
+def models_of(cpus, feature="", vector_bits=None, vector_copy=lambda bits: "baseline"):
+    """A model for each of `cpus`, a string of LLVM's names: those in `vector_bits` have the
+    vector unit `feature`, with vectors of that many bits, and run the copy that
+    `vector_copy` gives for that length; the others run the baseline."""
+    vector_bits = vector_bits or {}
+    return tuple(
+        Model(cpu, vector_copy(vector_bits[cpu]) if cpu in vector_bits else "baseline",
+              frozenset({feature}) if cpu in vector_bits else frozenset(),
+              vector_bits=vector_bits.get(cpu, 0))
+        for cpu in cpus.split())
 
 
 def x86_64_models():
@@ -154,8 +166,9 @@ I686 = Architecture(
     lane_counts=X86_LANES,
     multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
     # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
-    models=x86_64_models() + (Model("yonah", "baseline", frozenset()),),
+    models=x86_64_models() + models_of("yonah"),
 )
+
 
 def aarch64_models():
     """Every aarch64 model of LLVM 19 that llvm-mca runs, by its canonical name; each runs the
@@ -177,11 +190,8 @@ def aarch64_models():
             "apple-a13 apple-a14 apple-a15 apple-a16 apple-a17 apple-m4 exynos-m3 exynos-m4 "
             "exynos-m5 falkor kryo saphira thunderx thunderxt81 thunderxt83 thunderxt88 "
             "thunderx2t99 thunderx3t110 tsv110 oryon-1")
-    return tuple(
-        Model(cpu, "sve512" if sve_vector_bits.get(cpu) == 512 else "baseline",
-              frozenset({"sve"}) if cpu in sve_vector_bits else frozenset(),
-              vector_bits=sve_vector_bits.get(cpu, 0))
-        for cpu in cpus.split())
+    return models_of(cpus, "sve", sve_vector_bits,
+                     lambda bits: "sve512" if bits == 512 else "baseline")
 
 
 AARCH64 = Architecture(
@@ -260,17 +270,14 @@ S390X = Architecture(
     ),
 )
 
+
 def riscv64_models(vector_copy):
     """Every RV64 model of LLVM 19 that llvm-mca runs; those with the vector extension, and
     their vector length, choose `vector_copy`, where the build has one."""
     vector_bits = {"sifive-x280": 512, "sifive-p670": 128}
     cpus = ("rocket-rv64 sifive-7-series sifive-s21 sifive-s51 sifive-s54 sifive-s76 sifive-u54 "
             "sifive-u74 sifive-p450 sifive-p670 sifive-x280 syntacore-scr3-rv64 xiangshan-nanhu")
-    return tuple(
-        Model(cpu, vector_copy if cpu in vector_bits and vector_copy else "baseline",
-              frozenset({"v"}) if cpu in vector_bits else frozenset(),
-              vector_bits=vector_bits.get(cpu, 0))
-        for cpu in cpus.split())
+    return models_of(cpus, "v", vector_bits, lambda bits: vector_copy or "baseline")
 
 
 RISCV64 = Architecture(
@@ -306,10 +313,6 @@ MIPS_MULTIPLIES = (
 )
 
 
-def mips_models(cpus):
-    return tuple(Model(cpu, "baseline", frozenset()) for cpu in cpus.split())
-
-
 MIPS64EL = Architecture(
     triple="mips64el-linux-gnuabi64",
     comment="#",
@@ -317,7 +320,7 @@ MIPS64EL = Architecture(
     multiplies=MIPS_MULTIPLIES,
     delay_slot=True,
     # Debian's mips64el is MIPS64 release 2, which release 6 does not run.
-    models=mips_models("mips64r2 mips64r3 mips64r5 octeon octeon+"),
+    models=models_of("mips64r2 mips64r3 mips64r5 octeon octeon+"),
 )
 
 MIPSEL = Architecture(
@@ -326,7 +329,7 @@ MIPSEL = Architecture(
     lane_counts=MIPS_LANES,
     multiplies=MIPS_MULTIPLIES,
     delay_slot=True,
-    models=(*mips_models("mips32r2 mips32r3 mips32r5"),
+    models=(*models_of("mips32r2 mips32r3 mips32r5"),
             # LLVM's P5600 model has no figures for addiu, the loop's counter.
             Model("p5600", "baseline", frozenset(),
                   mca_options=("-skip-unsupported-instructions=lack-sched",))),

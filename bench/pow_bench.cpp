@@ -120,7 +120,10 @@ const LimitBuild& fastest_limit_build(const std::string& instruction_set) {
   return *entry->second;
 }
 
-std::string limit_row_of(const PowCopy& copy) { return std::string("limit_") + copy.name; }
+// The row of the limit of `instruction_set`: a copy's name, or the native one.
+std::string limit_row_of(std::string_view instruction_set) {
+  return "limit_" + std::string(instruction_set);
+}
 
 // The limit of this CPU, whatever copies the build has, where the benchmark
 // has its builds: in a build run on this CPU.
@@ -154,12 +157,12 @@ NamedRows add_rows() {
                                                    : add_unrunnable_row(copy.name, cannot_run));
   }
   for (const PowCopy& copy : pow_copies()) {
-    const std::string name = limit_row_of(copy);
+    const std::string name = limit_row_of(copy.name);
     rows.emplace_back(name, copy.suits_here() ? add_limit_row(name, copy.name)
                                               : add_unrunnable_row(name, cannot_run));
   }
   if (has_limit_builds(native_limit)) {
-    const std::string name = std::string("limit_") + native_limit;
+    const std::string name = limit_row_of(native_limit);
     rows.emplace_back(name, add_limit_row(name, native_limit));
   }
   return rows;
@@ -168,8 +171,7 @@ NamedRows add_rows() {
 // The limit that pow is held to: this CPU's, where the benchmark has its
 // builds, or else that of the copy pow chose.
 std::string pow_limit_row() {
-  return has_limit_builds(native_limit) ? std::string("limit_") + native_limit
-                                        : limit_row_of(chosen_pow_copy());
+  return limit_row_of(has_limit_builds(native_limit) ? native_limit : chosen_pow_copy().name);
 }
 
 // The exponents at which the speed check holds pow to its limit besides the
@@ -290,7 +292,7 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, true);
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits_here()) {
-      compare(copy.name, largest_exponent, limit_row_of(copy), false);
+      compare(copy.name, largest_exponent, limit_row_of(copy.name), false);
     }
   }
   return within;

@@ -4,9 +4,9 @@
 # file of type DYN with neither an interpreter nor a needed library, a plain
 # static program one of type EXEC with neither, and a program with the shared
 # runtime has both. A static PIE has packed relocations (DT_RELR) if and only
-# if PACKED says so, as a linker may take the option and ignore it. And nothing of the compiler runtime's CPU model check is
-# linked in, as its constructor would ask the CPU on every start, before any
-# input is read.
+# if PACKED says so, as a linker may take the option and ignore it. And
+# nothing of the compiler runtime's CPU model check is linked in, as its
+# constructor would ask the CPU on every start, before any input is read.
 if(NOT EXPECTED)
   message(FATAL_ERROR "POWER_EXPECTED_RUNTIME_LINK is not set: configure with the link that this "
                       "configuration must give, static-pie, static or shared")
