@@ -153,13 +153,14 @@ NamedRows add_rows() {
   constexpr const char* cannot_run = "this copy of the loop does not suit this CPU";
   NamedRows rows{{"pow", add_power_row("pow", &pow)}};
   for (const PowCopy& copy : pow_copies()) {
-    rows.emplace_back(copy.name, copy.suits_here() ? add_power_row(copy.name, copy.power)
-                                                   : add_unrunnable_row(copy.name, cannot_run));
+    rows.emplace_back(copy.name, copy.suits(this_cpu())
+                                     ? add_power_row(copy.name, copy.power)
+                                     : add_unrunnable_row(copy.name, cannot_run));
   }
   for (const PowCopy& copy : pow_copies()) {
     const std::string name = limit_row_of(copy.name);
-    rows.emplace_back(name, copy.suits_here() ? add_limit_row(name, copy.name)
-                                              : add_unrunnable_row(name, cannot_run));
+    rows.emplace_back(name, copy.suits(this_cpu()) ? add_limit_row(name, copy.name)
+                                                   : add_unrunnable_row(name, cannot_run));
   }
   if (has_limit_builds(native_limit)) {
     const std::string name = limit_row_of(native_limit);
@@ -291,7 +292,7 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   }
   compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, true);
   for (const PowCopy& copy : pow_copies()) {
-    if (copy.suits_here()) {
+    if (copy.suits(this_cpu())) {
       compare(copy.name, largest_exponent, limit_row_of(copy.name), false);
     }
   }

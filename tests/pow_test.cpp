@@ -74,7 +74,7 @@ constexpr auto cases = std::to_array<Case>({
 // directly, so that a fault in one the dispatcher does not pick here still
 // shows wherever the CPU can run it.
 std::vector<PowCopy> powers_under_test() {
-  const auto always = [] { return true; };
+  const auto always = [](const CpuReading& /*cpu*/) { return true; };
   std::vector<PowCopy> powers = {{"pow", pow, always, always}};
   for (const PowCopy& copy : pow_copies()) {
     powers.push_back(copy);
@@ -85,7 +85,7 @@ std::vector<PowCopy> powers_under_test() {
 class Power : public testing::TestWithParam<PowCopy> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here()) {
+    if (!GetParam().runs_on(this_cpu())) {
       GTEST_SKIP() << "this CPU cannot run the " << GetParam().name << " copy";
     }
   }
