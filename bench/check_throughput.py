@@ -69,6 +69,10 @@ class Architecture:
     # first group), and what tells llvm-mca that size ({group}).
     group_setting: str = ""
     group_instruments: tuple = ()
+    # For scalable vectors: what sets a predicate to a fixed number of
+    # elements (their size's letter and the count), which a loop built for
+    # one vector length multiplies however long the CPU's vectors are.
+    predicate_setting: str = ""
 
 
 def registers(template, numbers):
@@ -211,6 +215,7 @@ AARCH64 = Architecture(
                  "z31"),
     ),
     models=aarch64_models(),
+    predicate_setting=r"^ptrue\s+p\d+\.([bhsd]),\s*vl(\d+)",
 )
 
 
@@ -479,6 +484,17 @@ def group_before(instructions, start, architecture):
     return sizes[-1] if sizes else 1
 
 
+def active_bits_before(instructions, start, architecture):
+    """The bits that the predicate last set before `start` makes active, or None for all."""
+    element_bits = {"b": 8, "h": 16, "s": 32, "d": 64}
+    settings = [re.search(architecture.predicate_setting, text) for address, text in instructions
+                if address < start] if architecture.predicate_setting else []
+    settings = [setting for setting in settings if setting]
+    if not settings:
+        return None
+    return element_bits[settings[-1].group(1)] * int(settings[-1].group(2))
+
+
 def main_loop(instructions, architecture, vector_bits):
     """Of the loops with no branch but the one back to their start, the one that multiplies
     the most lanes."""
@@ -488,6 +504,8 @@ def main_loop(instructions, architecture, vector_bits):
         if start is None or not instructions[0][0] <= start <= address:
             continue
         group = group_before(instructions, start, architecture)
+        active_bits = active_bits_before(instructions, start, architecture)
+        loop_bits = min(vector_bits, active_bits) if active_bits else vector_bits
         body = [t for a, t in instructions[: index + 1] if a >= start]
         if any(branch_target(t, architecture) is not None for t in body[:-1]):
             continue
@@ -497,7 +515,7 @@ def main_loop(instructions, architecture, vector_bits):
         # The names the disassembler gave to immediates, which no assembler reads.
         loop = [*(NAME.sub("", t) for t in body[:-1]), branch[0],
                 *(NAME.sub("", t) for t in branch[1:])]
-        lanes = sum(lanes_of(t, architecture, vector_bits * group) for t in loop)
+        lanes = sum(lanes_of(t, architecture, loop_bits * group) for t in loop)
         if lanes and (best is None or lanes > best[1]):
             prologue = [".set noreorder"] if architecture.delay_slot else []
             prologue += [line.format(group=group) for line in architecture.group_instruments]
