@@ -1,10 +1,13 @@
 # SOURCE_DATE_EPOCH=... cmake -D PRESET=default -D SCRATCH=DIR [-D DIFFOSCOPE=diffoscope]
+#       [-D SECOND_SOURCE_DATE_EPOCH=...]
 #       -P compare-two-builds.cmake
 # Builds the program and its packages twice from these sources, as PRESET
 # configures them, in two folders of SCRATCH at different depths and at
 # different times, and fails unless every package comes out the same, byte
 # for byte; diffoscope, where given, shows what differs. SOURCE_DATE_EPOCH,
-# which must be set, is the time the packages give their files.
+# which must be set, is the time the packages give their files;
+# SECOND_SOURCE_DATE_EPOCH, where given, is the second build's, which makes
+# a control: two builds whose packages differ, which must fail.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   message(FATAL_ERROR "set SOURCE_DATE_EPOCH, for example to the last commit's time: "
                       "git log -1 --format=%ct")
@@ -32,6 +35,9 @@ endfunction()
 set(first "${SCRATCH}/first")
 set(second "${SCRATCH}/a/second/build")
 build_packages("${first}")
+if(DEFINED SECOND_SOURCE_DATE_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${SECOND_SOURCE_DATE_EPOCH}")
+endif()
 build_packages("${second}")
 
 file(GLOB packages LIST_DIRECTORIES false RELATIVE "${first}/packages" "${first}/packages/*")
