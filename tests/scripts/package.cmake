@@ -5,7 +5,7 @@
 #        -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power -D STATIC=ON
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
-#         -D "RPM_CONTENTS=usr/bin/power;..."]]
+#         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64]]
 #       -P package.cmake
 # Makes the packages in SCRATCH: they must be exactly those that the README
 # names, each with a .sha256 file that sha256sum accepts. Unpacks the archive
@@ -19,7 +19,8 @@
 # names this VERSION; with LINTIAN, lintian finds nothing in it. With RPM,
 # the RPM package too: unpacked with rpm2cpio and cpio, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
-# RPM_ARCHITECTURE and, for a STATIC program, no library.
+# RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
+# PROGRAM_BITS-bit program of TRIPLET, and, for a STATIC program, no library.
 
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")
@@ -27,6 +28,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/lintian.cmake")
 
 # The names `found`, in any order, against `expected`.
 function(expect_names found expected what)
+  if(NOT expected)
+    message(FATAL_ERROR "${what}: nothing is expected, so nothing would be checked")
+  endif()
   list(SORT found)
   list(SORT expected)
   if(NOT found STREQUAL expected)
@@ -102,11 +106,22 @@ power_expect_row_passes("${top}/${PROGRAM}" "the program of ${archives}")
 if(WINDOWS)
   # In hex, one byte a word, as file(READ) would drop the carriage returns of
   # text: every line feed must follow a carriage return, the last one too.
+  function(ends_every_line_with_cr_lf hex result)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+    string(REPLACE "0d 0a " "" bare_bytes "${bytes}")
+    if(bytes MATCHES "0d 0a $" AND NOT bare_bytes MATCHES "(^| )0a ")
+      set(${result} ON PARENT_SCOPE)
+    else()
+      set(${result} OFF PARENT_SCOPE)
+    endif()
+  endfunction()
+  # A control: "a\r\nb\nc\r\n" has one bare line feed.
+  ends_every_line_with_cr_lf("610d0a620a630d0a" control)
   file(READ "${top}/README.txt" readme HEX)
-  string(REGEX REPLACE "(..)" "\\1 " bytes "${readme}")
-  string(REPLACE "0d 0a " "" bare_bytes "${bytes}")
-  if(NOT bytes MATCHES "0d 0a $" OR bare_bytes MATCHES "(^| )0a ")
-    message(FATAL_ERROR "README.txt in ${archives} does not end every line with CR LF")
+  ends_every_line_with_cr_lf("${readme}" windows_lines)
+  if(control OR NOT windows_lines)
+    message(FATAL_ERROR "README.txt in ${archives} does not end every line with CR LF, "
+                        "or the check passes a bare line feed (${control})")
   endif()
 endif()
 
@@ -137,6 +152,23 @@ endif()
 
 if(NOT RPM)
   return()
+endif()
+# rpm's own table of platforms must know the architecture that the package
+# names, as one of the program's width and, on 32-bit Arm, of the triplet's
+# floating-point ABI.
+execute_process(COMMAND "${RPM}" --target "${RPM_ARCHITECTURE}-linux" --eval "%{__isa_bits} %{optflags}"
+                OUTPUT_VARIABLE platform OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(hard_float OFF)
+if(platform MATCHES "-mfloat-abi=hard")
+  set(hard_float ON)
+endif()
+set(triplet_hard_float OFF)
+if(TRIPLET MATCHES "^arm.*hf$")
+  set(triplet_hard_float ON)
+endif()
+if(NOT platform MATCHES "^${PROGRAM_BITS} " OR NOT hard_float STREQUAL triplet_hard_float)
+  message(FATAL_ERROR "rpm knows no ${PROGRAM_BITS}-bit platform ${RPM_ARCHITECTURE} for ${TRIPLET}: "
+                      "its table gives '${platform}'")
 endif()
 set(rpm "${SCRATCH}/made/${rpm_package}")
 set(rpm_root "${SCRATCH}/rpm")
