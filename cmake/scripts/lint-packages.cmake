@@ -7,6 +7,7 @@
 # in RPMLINT_CONFIG.
 include("${CMAKE_CURRENT_LIST_DIR}/cpack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/lintian.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/rpmlint.cmake")
 
 file(REMOVE_RECURSE "${SCRATCH}")
 power_make_packages("${SCRATCH}" DEB)
@@ -18,8 +19,4 @@ if(NOT RPMLINT)
 endif()
 power_make_packages("${SCRATCH}" RPM)
 file(GLOB rpm "${SCRATCH}/*.rpm")
-execute_process(COMMAND "${RPMLINT}" --config "${RPMLINT_CONFIG}" "${rpm}" OUTPUT_VARIABLE findings
-                ERROR_VARIABLE errors RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT findings MATCHES " 0 errors, 0 warnings")
-  message(FATAL_ERROR "rpmlint on ${rpm} (status ${status}):\n${findings}${errors}")
-endif()
+power_run_rpmlint("${RPMLINT}" "${RPMLINT_CONFIG}" "${rpm}" "${SCRATCH}")

@@ -5,7 +5,8 @@
 #        -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power -D STATIC=ON
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
-#         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64]]
+#         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64
+#         [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml]]]
 #       -P package.cmake
 # Makes the packages in SCRATCH: they must be exactly those that the README
 # names, each with a .sha256 file that sha256sum accepts. Unpacks the archive
@@ -20,11 +21,13 @@
 # the RPM package too: unpacked with rpm2cpio and cpio, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
-# PROGRAM_BITS-bit program of TRIPLET, and, for a STATIC program, no library.
+# PROGRAM_BITS-bit program of TRIPLET, and, for a STATIC program, no library;
+# with RPMLINT, rpmlint finds nothing in it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/lintian.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/rpmlint.cmake")
 
 # The names `found`, in any order, against `expected`.
 function(expect_names found expected what)
@@ -186,3 +189,7 @@ execute_process(COMMAND "${RPM}" --query --package --queryformat
 string(REGEX REPLACE "rpmlib\\([^)]*\\)\n" "" requirements "${fields}")
 expect_fields("${rpm}" "${fields}" "${requirements}" "power ${VERSION}-1 ${RPM_ARCHITECTURE} LicenseRef-none\n"
               "\nlibc\\.so")
+
+if(RPMLINT)
+  power_run_rpmlint("${RPMLINT}" "${RPMLINT_CONFIG}" "${rpm}" "${SCRATCH}")
+endif()
