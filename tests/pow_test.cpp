@@ -258,6 +258,30 @@ std::string copy_the_cpu_calls_for() {
 #endif
 }
 
+// Which CPU this is, by CPUID's family and model numbers as Intel's and
+// AMD's manuals combine them, so that an emulated row shows it ran the CPU
+// it is named after; "" where the architecture has no such numbers.
+std::string cpu_signature() {
+#if POWER_HAS_X86_COPIES
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  unsigned family = (eax >> 8U) & 0xFU;
+  unsigned model = (eax >> 4U) & 0xFU;
+  if (family == 0xF) {
+    family += (eax >> 20U) & 0xFFU;
+  }
+  if (family == 6 || family >= 0xF) {
+    model |= ((eax >> 16U) & 0xFU) << 4U;
+  }
+  return ", on family " + std::to_string(family) + ", model " + std::to_string(model);
+#else
+  return "";
+#endif
+}
+
 // pow uses the fastest copy that the CPU runs. Under an emulated CPU the test
 // is also told which copy that CPU must get.
 TEST(Dispatch, ChoosesTheCopyTheCpuCallsFor) {
@@ -267,7 +291,7 @@ TEST(Dispatch, ChoosesTheCopyTheCpuCallsFor) {
     // What the emulated CPU's test looks for, so that an expectation lost on
     // the way fails there.
     if (chosen_pow_copy().name == std::string(expected)) {
-      std::cout << "pow chose " << expected << ", as expected\n";
+      std::cout << "pow chose " << expected << ", as expected" << cpu_signature() << "\n";
     }
   }
 }
