@@ -260,8 +260,11 @@ std::string exponent_name(std::int64_t exponent) {
 }
 
 // Prints the fastest time of pow and of each runnable copy against what it is
-// held to, and whether any takes more than `max_ratio` times it (or, where
-// it must run that very copy, less than 1/`max_ratio` times).
+// held to, and whether any takes more than `max_ratio` times it, or pow less
+// than 1/`max_ratio` times: nothing beats this CPU's limit, so pow doing so
+// is held to a wrong yardstick, and where it must run one copy, it runs
+// another. A copy's own limit is only that of the widest multiplication its
+// instruction set has, which Clang's SSE2 loop beats by pairing pmuludq.
 bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio) {
   bool within = true;
   const auto compare = [&](const std::string& row, std::int64_t exponent,
@@ -276,9 +279,11 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
       return;
     }
     const double ratio = time->microseconds / limit->microseconds;
-    const char* verdict = ratio > max_ratio                    ? ": too slow"
-                          : same_copy && ratio * max_ratio < 1 ? ": too fast for that copy"
-                                                               : "";
+    const char* too_fast = same_copy ? ": too fast for that copy" : ": faster than its limit";
+    const bool held_both_ways = row == "pow";
+    const char* verdict = ratio > max_ratio                         ? ": too slow"
+                          : held_both_ways && ratio * max_ratio < 1 ? too_fast
+                                                                    : "";
     const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
     std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), exponent_label.c_str(),
                 time->microseconds, ratio, limit_row.c_str(), label.c_str(), verdict);

@@ -91,8 +91,18 @@ set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-ml
 # exponent 10 to 90 times slower. -O3 comes after those flags, so it is the
 # one that counts.
 set(power_loop_optimisation "$<$<AND:${gnu_or_clang},$<NOT:$<CONFIG:Debug>>>:-O3>")
+# A control for the speed check alone, which must fail it: every copy, and the
+# limit built for it, without its options, and so multiplying as the scalar
+# code of the architecture's baseline does.
+option(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS
+       "Build every copy of the loop without its options, which the speed check must reject" OFF)
+mark_as_advanced(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS)
 function(power_add_copy name partial_products)
   cmake_parse_arguments(PARSE_ARGV 2 copy "" "MULTIPLIES;UNROLLED_BODIES" "")
+  if(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS)
+    set(copy_UNPARSED_ARGUMENTS)
+    set(copy_MULTIPLIES 4)
+  endif()
   if(NOT copy_MULTIPLIES)
     message(FATAL_ERROR "power_add_copy(${name}): MULTIPLIES is missing")
   endif()
