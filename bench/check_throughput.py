@@ -73,6 +73,10 @@ class Architecture:
     # elements (their size's letter and the count), which a loop built for
     # one vector length multiplies however long the CPU's vectors are.
     predicate_setting: str = ""
+    # The features that choose a copy, each with the macro that Clang defines
+    # for it under -march, so that a model's features come from LLVM rather
+    # than from its row alone.
+    feature_macros: tuple = ()
 
 
 def registers(template, numbers):
@@ -153,10 +157,13 @@ def x86_multiplies(general_registers, vector_registers, avx512_registers):
     )
 
 
+X86_FEATURE_MACROS = (("sse4.1", "__SSE4_1__"), ("avx2", "__AVX2__"), ("avx512f", "__AVX512F__"))
+
 X86_64 = Architecture(
     triple="x86_64-linux-gnu",
     comment="#",
     lane_counts=X86_LANES,
+    feature_macros=X86_FEATURE_MACROS,
     multiplies=x86_multiplies(
         ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d", "%r10d",
          "%r11d", "%r12d", "%r13d", "%r14d", "%r15d"), 16, 32),
@@ -168,6 +175,7 @@ I686 = Architecture(
     triple="i686-linux-gnu",
     comment="#",
     lane_counts=X86_LANES,
+    feature_macros=X86_FEATURE_MACROS,
     multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
     # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
     models=x86_64_models() + models_of("yonah"),
@@ -525,6 +533,24 @@ def main_loop(instructions, architecture, vector_bits):
     return best
 
 
+def check_features(architecture, model, clang):
+    """Fails unless Clang, told -march for the model's CPU, gives it the features that its row
+    does, by which the row's copy was chosen. A CPU that Clang does not know as a target (a
+    scheduling model alone, such as generic or yonah) must have none."""
+    if not architecture.feature_macros:
+        return
+    result = subprocess.run([clang, f"--target={architecture.triple}", f"-march={model.cpu}", "-dM",
+                             "-E", "-x", "c", "/dev/null"], capture_output=True, text=True,
+                            check=False)
+    macros = result.stdout if result.returncode == 0 else ""
+    llvm_features = frozenset(feature for feature, macro in architecture.feature_macros
+                              if f"#define {macro} 1" in macros)
+    if llvm_features != model.features:
+        raise CheckError(f"{model.cpu} has {', '.join(sorted(llvm_features)) or 'none'} of the "
+                         f"features that choose a copy by Clang's -march, where its row, of the copy "
+                         f"{model.copy}, gives {', '.join(sorted(model.features)) or 'none'}")
+
+
 def cycles_per_iteration(lines, architecture, model, mca):
     report = run([mca, f"-mtriple={architecture.triple}", f"-mcpu={model.cpu}",
                   f"-iterations={ITERATIONS}", *architecture.mca_options, *model.mca_options,
@@ -568,6 +594,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mca", required=True)
     parser.add_argument("--objdump", required=True)
+    parser.add_argument("--clang", required=True, help="Clang of the same LLVM, for its -march")
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
                         help="the preset's power library, built already")
@@ -596,6 +623,7 @@ def main():
             copies = copies_in(library, architecture, arguments.objdump)
             models_by_figures = {}
             for model in architecture.models:
+                check_features(architecture, model, arguments.clang)
                 if model.copy not in copies:
                     raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which "
                                      f"{library} does not have")

@@ -34,6 +34,7 @@ find_program(POWER_LINTIAN lintian)
 find_program(POWER_RPMLINT rpmlint)
 find_program(POWER_LLVM_MCA llvm-mca-19)
 find_program(POWER_LLVM_OBJDUMP llvm-objdump-19)
+find_program(POWER_CLANG_19 clang-19)
 find_program(POWER_PYTHON python3)
 
 # Every C++ source of the project. The folders are read when the build is
@@ -90,9 +91,11 @@ endif()
 # built in their own folders where need be (bench/README.md tells how it
 # measures).
 power_add_check(
-  check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_PYTHON PACKAGES llvm-19 python3
+  check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_CLANG_19 POWER_PYTHON
+  PACKAGES llvm-19 clang-19 python3
   COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
-          "--objdump=${POWER_LLVM_OBJDUMP}" "--library=default=$<TARGET_FILE:power_pow>")
+          "--objdump=${POWER_LLVM_OBJDUMP}" "--clang=${POWER_CLANG_19}"
+          "--library=default=$<TARGET_FILE:power_pow>")
 add_dependencies(check-throughput power_pow)
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
