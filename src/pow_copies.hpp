@@ -72,31 +72,36 @@ struct X86Model {
 // slow ones are Intel's Silvermont and Airmont, family 6.
 X86Model x86_model_from(std::string_view vendor, std::uint32_t signature);
 
-struct CpuReading {
+struct X86Reading {
   X86Features features;
   // Each CPUID traps to the hypervisor of a virtual machine.
   X86Model (*model)();
 };
+using CpuReading = X86Reading;
 
 #elif POWER_HAS_SVE512_COPY
 
-struct CpuReading {
+struct Arm64Reading {
   // The kernel's AT_HWCAP.
   unsigned long hardware_capabilities;
   // The SVE vector length in bytes: a system call, made only on a CPU with SVE.
   int (*sve_vector_bytes)();
 };
+using CpuReading = Arm64Reading;
 
 #elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_RVV_COPY
 
-struct CpuReading {
+struct HardwareCapabilitiesReading {
   // The kernel's AT_HWCAP.
   unsigned long hardware_capabilities;
 };
+using CpuReading = HardwareCapabilitiesReading;
 
 #else
 
-struct CpuReading {};
+// Nothing to read: every CPU runs the baseline.
+struct NoReading {};
+using CpuReading = NoReading;
 
 #endif
 
