@@ -19,9 +19,12 @@ power_check_copies(POWER_BUILDS_SVE512_COPY POWER_HAS_SVE512_COPY)
 power_check_copies(POWER_BUILDS_RVV_COPY POWER_HAS_RVV_COPY)
 include(CheckCXXSymbolExists)
 check_cxx_symbol_exists(__i386__ cstdint POWER_TARGETS_32_BIT_X86)
-# aarch64's NEON and POWER's VMX, the vector units of their baselines.
-check_cxx_source_compiles("#if !defined(__aarch64__) && !defined(__powerpc64__)\n#error\n#endif\nint main() {}"
-                          POWER_TARGETS_32_VECTOR_REGISTERS)
+# aarch64's NEON and POWER's VSX, the vector units of their baselines: VSX
+# by its own macro, as big-endian ppc64's baseline has none, and its loop
+# then wants the general-purpose registers' fewer partial products.
+check_cxx_source_compiles(
+  "#if !defined(__aarch64__) && !(defined(__powerpc64__) && defined(__VSX__))\n#error\n#endif\nint main() {}"
+  POWER_TARGETS_32_VECTOR_REGISTERS)
 
 # glibc 2.33 and later tell what they learnt of an x86 CPU as the process
 # started, which costs no instruction that a hypervisor traps. Their header
