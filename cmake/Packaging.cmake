@@ -16,8 +16,12 @@ if(NOT WIN32 AND NOT POWER_DEBIAN_ARCHITECTURE)
   endif()
 endif()
 
+# Who made the program, how to reach them and since when, once for every
+# file that says so: the packages, the Debian copyright file and changelog
+# (configured from packaging/debian/), and the Windows version resource.
 set(CPACK_PACKAGE_VENDOR "The power developers")
-set(CPACK_PACKAGE_CONTACT "The power developers <power@packages.invalid>")
+set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <power@packages.invalid>")
+set(POWER_COPYRIGHT_YEAR 2026)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -79,7 +83,11 @@ in signed 32-bit integer arithmetic that wraps around modulo 2^32.")
     set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
   endif()
   set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/stage-package.cmake")
-  set(CPACK_POWER_DEBIAN_FILES "${CMAKE_CURRENT_LIST_DIR}/packaging/debian")
+  set(CPACK_POWER_DEBIAN_FILES "${PROJECT_BINARY_DIR}/packaging/debian")
+  foreach(file IN ITEMS copyright changelog)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/packaging/debian/${file}.in"
+                   "${CPACK_POWER_DEBIAN_FILES}/${file}" @ONLY)
+  endforeach()
   set(CPACK_POWER_RUNTIME_LINK "${POWER_RUNTIME_LINK}")
 endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)

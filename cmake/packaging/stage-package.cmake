@@ -2,7 +2,7 @@
 # (CPACK_PRE_BUILD_SCRIPTS). For the Debian and RPM packages, the manual page
 # compressed, as both families keep them; for the Debian package also the
 # copyright file and changelog that Debian's policy asks of every package
-# (debian/, beside this file), and lintian's overrides. gzip -9n compresses without a
+# (configured from debian/, beside this file), and lintian's overrides. gzip -9n compresses without a
 # name or a time stamp, so that the same sources give the same package.
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
   return()

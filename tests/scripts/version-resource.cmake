@@ -1,4 +1,4 @@
-# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -D VENDOR=...
+# cmake -D PROGRAM=.../power.exe -D VERSION=1.2.3 -D DESCRIPTION=... -D VENDOR=... -D YEAR=2026
 #       -D TEMPLATE=.../power.rc.in -D RC=windres -D SCRATCH=DIR -P version-resource.cmake
 # The Windows program carries its version resource: the fixed version
 # numbers, the strings that Explorer's properties show, each as a String
@@ -65,10 +65,10 @@ function(check_version_resource file version)
   # The copyright line names the vendor, and must not claim a licence that has
   # not been chosen.
   utf16_hex(copyright_hex "LegalCopyright")
-  utf16_hex(holder_hex " ${VENDOR}.")
+  utf16_hex(holder_hex "Copyright ${YEAR} ${VENDOR}.")
   utf16_hex(no_licence_hex "No licence has been chosen")
   if(NOT program MATCHES "${copyright_hex}0000(0000)?[0-9a-f]*${holder_hex}[0-9a-f]*${no_licence_hex}")
-    message(FATAL_ERROR "${file}'s version resource does not give ${VENDOR} the copyright, "
+    message(FATAL_ERROR "${file}'s version resource does not give ${VENDOR} the copyright of ${YEAR}, "
                         "or does not say that no licence has been chosen")
   endif()
 
@@ -100,6 +100,7 @@ set(PROJECT_VERSION_MAJOR 2)
 set(PROJECT_VERSION_MINOR 4)
 set(PROJECT_VERSION_PATCH 7)
 set(CPACK_PACKAGE_VENDOR "${VENDOR}")
+set(POWER_COPYRIGHT_YEAR "${YEAR}")
 set(PROJECT_DESCRIPTION "${DESCRIPTION}")
 file(REMOVE_RECURSE "${SCRATCH}")
 configure_file("${TEMPLATE}" "${SCRATCH}/power.rc" @ONLY)
