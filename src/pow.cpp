@@ -119,8 +119,8 @@ bool runs_avx512(const CpuReading& cpu) { return cpu.features.avx512f; }
 
 bool runs_avx2(const CpuReading& cpu) { return cpu.features.avx2; }
 
-// Intel's vpmulld takes 10 cycles, against AMD's 3 or 4, so its copy keeps
-// more multiplications in flight.
+// Intel's copy keeps more multiplications in flight, for Intel's slower
+// vpmulld (src/copies.cmake).
 bool suits_avx2_intel(const CpuReading& cpu) { return runs_avx2(cpu) && cpu.model().intel; }
 
 bool runs_sse4_1(const CpuReading& cpu) { return cpu.features.sse4_1; }
