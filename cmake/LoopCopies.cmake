@@ -3,13 +3,17 @@
 # that run it need. src/copies.cmake lists them, with the reasons for their
 # counts.
 
-# Which copies this build has beside the baseline, as src/pow_copies.hpp
+# The headers that the build writes: the list of copies.
+set(power_generated_headers "${PROJECT_BINARY_DIR}/generated")
+target_include_directories(power_pow PUBLIC "${power_generated_headers}")
+
+# Which copies this build has beside the baseline, as src/pow_copies_built.hpp
 # decides from the compiler and the architecture.
 include(CheckCXXSourceCompiles)
 function(power_check_copies variable macro)
   set(CMAKE_REQUIRED_INCLUDES "${PROJECT_SOURCE_DIR}/src")
   set(CMAKE_CXX_STANDARD 20)
-  check_cxx_source_compiles("#include \"pow_copies.hpp\"\n#if !${macro}\n#error\n#endif\nint main() {}"
+  check_cxx_source_compiles("#include \"pow_copies_built.hpp\"\n#if !${macro}\n#error\n#endif\nint main() {}"
                             ${variable})
 endfunction()
 power_check_copies(POWER_BUILDS_X86_COPIES POWER_HAS_X86_COPIES)
@@ -111,9 +115,9 @@ function(power_add_copy name partial_products)
   endif()
   set(copy power_copy_${name})
   add_library(${copy} OBJECT src/pow_copy.cpp)
-  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_generated_headers}")
   power_set_standard_and_warnings(${copy})
-  target_compile_definitions(${copy} PRIVATE POWER_COPY=pow_${name})
+  target_compile_definitions(${copy} PRIVATE POWER_COPY_FUNCTION=pow_${name})
   power_loop_options(loop_options ${partial_products} ${copy_UNROLLED_BODIES})
   target_compile_options(${copy} PRIVATE ${power_loop_optimisation} ${loop_options}
                                          ${copy_UNPARSED_ARGUMENTS})
@@ -127,4 +131,14 @@ function(power_add_copy name partial_products)
   set(power_copies ${power_copies} ${name} PARENT_SCOPE)
   set(power_copy_options_${name} ${copy_UNPARSED_ARGUMENTS} PARENT_SCOPE)
   set(power_copy_multiplies_${name} ${copy_MULTIPLIES} PARENT_SCOPE)
+endfunction()
+
+# Writes pow_copies.def, which lists the copies for the code, one
+# POWER_COPY(NAME) a line in the order of src/copies.cmake: their
+# declarations come from it, and pow.cpp's table is checked against it.
+function(power_list_copies)
+  list(TRANSFORM power_copies REPLACE "(.+)" "POWER_COPY(\\1)" OUTPUT_VARIABLE lines)
+  list(JOIN lines "\n" lines)
+  file(CONFIGURE OUTPUT "${power_generated_headers}/pow_copies.def"
+       CONTENT "// Made by the build from src/copies.cmake.\n${lines}\n" @ONLY)
 endfunction()

@@ -1,6 +1,8 @@
-# The copies of the loop that this architecture builds, in the order of
-# pow.cpp's table, which chooses among them; cmake/LoopCopies.cmake tells
-# what each argument does. A new copy is a line here and a row there.
+# The copies of the loop that this architecture builds, in the order pow
+# prefers them. Their declarations come from these lines, and the table of
+# src/pow.cpp, which chooses among them, must have a row for each, in this
+# order, or it does not compile. cmake/LoopCopies.cmake tells what each
+# argument does.
 #
 # A copy needs as many partial products as the CPU that runs it with the
 # longest multiplication needs: its latency times the multiplications it

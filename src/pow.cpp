@@ -217,6 +217,19 @@ constexpr std::array copies = {PowCopy{"baseline", pow_baseline, any_cpu, any_cp
 
 #endif
 
+// The table has a row, with its checks, for each copy that src/copies.cmake
+// builds, in the same order.
+constexpr std::array built_copies = {
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+#define POWER_COPY(name) std::string_view(#name),
+#include "pow_copies.def"
+#undef POWER_COPY
+    // NOLINTEND(cppcoreguidelines-macro-usage)
+};
+static_assert(std::ranges::equal(copies, built_copies, {},
+                                 [](const PowCopy& copy) { return std::string_view(copy.name); }),
+              "the table of copies differs from the copies that src/copies.cmake builds");
+
 }  // namespace
 
 std::span<const PowCopy> pow_copies() { return copies; }

@@ -4,42 +4,7 @@
 #include <span>
 #include <string_view>
 
-// Which copies of the loop this build has beside the baseline: those for the
-// vector units that the architecture's baseline does not assume, built by
-// GCC and Clang, each for its own instruction set. Macros, as the code that
-// only such a build can compile needs them in #if, and cmake/LoopCopies.cmake reads
-// them to know which copies to build.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#define POWER_HAS_X86_COPIES 1
-#else
-#define POWER_HAS_X86_COPIES 0
-#endif
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__arm__) && __ARM_ARCH >= 7 && \
-    defined(__linux__)
-#define POWER_HAS_NEON_COPY 1
-#else
-#define POWER_HAS_NEON_COPY 0
-#endif
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__s390x__) && defined(__linux__)
-#define POWER_HAS_VECTOR_COPY 1
-#else
-#define POWER_HAS_VECTOR_COPY 0
-#endif
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__) && defined(__linux__)
-#define POWER_HAS_SVE512_COPY 1
-#else
-#define POWER_HAS_SVE512_COPY 0
-#endif
-// Clang vectorises the loop for RISC-V's vector extension, RVV 1.0, from
-// version 17 on; GCC 12 cannot.
-#if defined(__clang__) && __clang_major__ >= 17 && defined(__riscv) && __riscv_xlen == 64 && \
-    defined(__linux__)
-#define POWER_HAS_RVV_COPY 1
-#else
-#define POWER_HAS_RVV_COPY 0
-#endif
-// NOLINTEND(cppcoreguidelines-macro-usage)
+#include "pow_copies_built.hpp"
 
 // What pow reads off the CPU to choose a copy, kept apart from the rules that
 // choose, so that the rules can be tried on any CPU by value. A part that
@@ -132,14 +97,11 @@ const PowCopy& copy_for(const CpuReading& cpu);
 // and kept for the rest of the process.
 const PowCopy& chosen_pow_copy();
 
-// The copies, each built from src/pow_copy.cpp for its instruction set.
-std::int32_t pow_avx512(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_avx2_intel(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_avx2(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_sse4_1(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_neon(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_vector(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_sve512(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_rvv(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_baseline(std::int32_t base, std::int32_t exponent);
-std::int32_t pow_scalar(std::int32_t base, std::int32_t exponent);
+// The copies, each built from src/pow_copy.cpp for its instruction set, one
+// for each line of src/copies.cmake, which the build lists in
+// pow_copies.def in that order.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
+#define POWER_COPY(name) std::int32_t pow_##name(std::int32_t base, std::int32_t exponent);
+#include "pow_copies.def"
+#undef POWER_COPY
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)

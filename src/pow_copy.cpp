@@ -5,7 +5,7 @@
 
 // Built once for each copy that src/copies.cmake lists, with that copy's
 // instruction set and partial products for the whole file, and named there
-// by POWER_COPY.
-std::int32_t POWER_COPY(std::int32_t base, std::int32_t exponent) {
+// by POWER_COPY_FUNCTION.
+std::int32_t POWER_COPY_FUNCTION(std::int32_t base, std::int32_t exponent) {
   return repeated_multiplication(base, exponent);
 }
