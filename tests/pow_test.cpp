@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <ostream>
@@ -159,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
                          });
 
 #if POWER_HAS_X86_COPIES
-// Whether the CPU is Intel's, and whether it is a Silvermont or Airmont core,
-// by the vendor string and the family and model numbers of Intel's
-// documentation.
+// Whether the CPU is Intel's, and whether it is a Silvermont or Airmont core:
+// read here with CPUID, and told apart by the model numbers as pow tells
+// them, which CopyRule.X86ModelsWithSlowVectorMultiplication tests one by
+// one.
 struct Vendor {
   bool intel;
   bool silvermont_or_airmont;
@@ -169,25 +171,17 @@ struct Vendor {
 
 Vendor read_vendor() {
   unsigned eax = 0;
+  std::array<unsigned, 3> name{};
+  // The vendor's name comes in EBX, EDX and ECX, in that order.
+  __cpuid(0, eax, name[0], name[2], name[1]);
+  std::string vendor(sizeof name, '\0');
+  std::memcpy(vendor.data(), name.data(), sizeof name);
   unsigned ebx = 0;
   unsigned ecx = 0;
   unsigned edx = 0;
-  __cpuid(0, eax, ebx, ecx, edx);
-  // "GenuineIntel", in the order ebx, edx, ecx.
-  constexpr unsigned genu = 0x756E6547;
-  constexpr unsigned inei = 0x49656E69;
-  constexpr unsigned ntel = 0x6C65746E;
-  const bool intel = ebx == genu && edx == inei && ecx == ntel;
   __cpuid(1, eax, ebx, ecx, edx);
-  const unsigned family = (eax >> 8U) & 0xFU;
-  const unsigned model = ((eax >> 4U) & 0xFU) | (((eax >> 16U) & 0xFU) << 4U);
-  constexpr std::array silvermont_and_airmont_models = {0x37U, 0x4AU, 0x4DU, 0x5AU,
-                                                        0x5DU, 0x4CU, 0x75U};
-  const bool slow_vectors =
-      intel && family == 6 &&
-      std::find(silvermont_and_airmont_models.begin(), silvermont_and_airmont_models.end(),
-                model) != silvermont_and_airmont_models.end();
-  return {intel, slow_vectors};
+  const X86Model model = x86_model_from(vendor, eax);
+  return {vendor == "GenuineIntel", model.slow_vector_multiplication};
 }
 #endif
 
