@@ -169,9 +169,9 @@ TEST(CopyRule, X86CopyForEachClassOfCpu) {
 constexpr unsigned long asimd = 1UL << 1U;
 constexpr unsigned long sve = 1UL << 22U;
 
-template <int Bytes>
+template <int bytes>
 int vector_bytes() {
-  return Bytes;
+  return bytes;
 }
 
 // The length is a system call, so a CPU without SVE must not be asked it.
