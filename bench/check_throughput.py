@@ -365,6 +365,18 @@ PRESETS = {
     "mipsel": MIPSEL,
 }
 
+# The platforms (cmake/toolchains/NAME.cmake) whose loop no LLVM model can
+# check, with the reason; every other platform must be in PRESETS.
+UNMODELLED_PLATFORMS = {
+    "armel": "LLVM 19 has no scheduling model of an ARMv5 core, armel's baseline",
+}
+
+
+def platforms_without_presets(source_dir):
+    """The platforms of cmake/toolchains that neither PRESETS nor UNMODELLED_PLATFORMS name."""
+    platforms = {path.stem for path in (source_dir / "cmake" / "toolchains").glob("*.cmake")}
+    return sorted(platforms - PRESETS.keys() - UNMODELLED_PLATFORMS.keys())
+
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
 # reach the limit: (preset, model) -> (figure, reason).
 GCC_SSE2 = "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain"
@@ -606,6 +618,11 @@ def main():
         if preset not in PRESETS:
             parser.error(f"no architecture is known for the preset {preset}")
     libraries = dict(given.split("=", 1) for given in arguments.library)
+    unlisted = platforms_without_presets(arguments.source_dir)
+    if unlisted:
+        print(f"No architecture is given for the platforms {', '.join(unlisted)}: add each to "
+              f"PRESETS, or to UNMODELLED_PLATFORMS with the reason")
+        return 1
 
     slow_rows = 0
     unchecked_presets = 0
