@@ -1,0 +1,132 @@
+# The choice of copy on emulated CPUs and with instruction sets hidden by
+# glibc, and what a configuration promises of them. Included by
+# tests/CMakeLists.txt.
+
+# On emulated CPUs, one on each side of every check that tells two copies
+# apart, pow must choose the copy named and give the right powers with it.
+# qemu hides AVX-512, even from a CPU model that has it, so the AVX-512 copy
+# is tested on the machine's own CPU alone.
+if(POWER_EMULATED_CPU_TESTS)
+  if(CMAKE_CROSSCOMPILING)
+    set(cpu_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  else()
+    power_require_program(POWER_QEMU_X86_64 qemu-user-static qemu-x86_64-static qemu-x86_64)
+    set(cpu_emulator "${POWER_QEMU_X86_64}")
+  endif()
+  # The tests of `filter` on the emulated CPU, which pass only where the
+  # choice and pow's two rows ran and pow chose `expected_copy`, on an x86
+  # CPU whose family and model are `signature` ("6.23"), where given.
+  function(power_add_cpu_row test cpu expected_copy filter signature)
+    add_test(NAME ${test} COMMAND ${cpu_emulator} -cpu ${cpu} $<TARGET_FILE:pow_test>
+                                  --gtest_filter=${filter})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "POWER_EXPECTED_POW_COPY=${expected_copy}"
+                                            TIMEOUT 300)
+    set(chose "pow chose ${expected_copy}, as expected")
+    if(signature MATCHES "^([0-9]+)\\.([0-9]+)$")
+      string(APPEND chose ", on family ${CMAKE_MATCH_1}, model ${CMAKE_MATCH_2}\n")
+    endif()
+    power_require_tests_run(${test} 3 "${chose}")
+  endfunction()
+  # The test is named after the CPU, or after the third argument where given;
+  # an x86 row gives the family and model of the CPU it means after
+  # SIGNATURE, as the CPU's name alone may be the wrong one.
+  function(power_add_emulated_cpu_test cpu expected_copy)
+    cmake_parse_arguments(PARSE_ARGV 2 row "" "SIGNATURE" "")
+    set(name ${cpu})
+    if(row_UNPARSED_ARGUMENTS)
+      set(name ${row_UNPARSED_ARGUMENTS})
+    endif()
+    if(POWER_BUILDS_X86_COPIES AND NOT row_SIGNATURE)
+      message(FATAL_ERROR "The emulated x86 row ${name} gives no SIGNATURE")
+    endif()
+    power_add_cpu_row(emulated_cpu.${name} ${cpu} ${expected_copy} "Dispatch.*:Builds/Power.*/pow"
+                      "${row_SIGNATURE}")
+    set(emulated_cpus ${emulated_cpus} ${name} PARENT_SCOPE)
+    if(expected_copy STREQUAL "baseline")
+      set(baseline_cpu ${cpu} PARENT_SCOPE)
+    endif()
+  endfunction()
+  # The rows also note a CPU that gets the baseline, for the control below.
+  if(POWER_BUILDS_X86_COPIES AND NOT WIN32)
+    power_add_emulated_cpu_test(Skylake-Server avx2_intel SIGNATURE 6.85) # AVX-512, which qemu hides
+    power_add_emulated_cpu_test(Haswell avx2_intel SIGNATURE 6.60)
+    power_add_emulated_cpu_test(EPYC avx2 SIGNATURE 23.1) # AMD's AVX2
+    power_add_emulated_cpu_test(Opteron_G5 sse4_1 SIGNATURE 21.2) # AVX and FMA, no AVX2
+    power_add_emulated_cpu_test(SandyBridge sse4_1 SIGNATURE 6.42) # AVX, no AVX2
+    power_add_emulated_cpu_test(Nehalem sse4_1 SIGNATURE 6.26) # SSE4.2
+    power_add_emulated_cpu_test(Penryn sse4_1 SIGNATURE 6.23) # SSE4.1, no SSE4.2
+    # Silvermont and Airmont by each of their model numbers; Goldmont and
+    # Tremont multiply vectors at full speed again.
+    power_add_emulated_cpu_test("Nehalem,family=6,model=55" scalar Silvermont SIGNATURE 6.55)
+    foreach(model IN ITEMS 74 77 90 93)
+      power_add_emulated_cpu_test("Nehalem,family=6,model=${model}" scalar Silvermont-model-${model}
+                                  SIGNATURE 6.${model})
+    endforeach()
+    power_add_emulated_cpu_test("Nehalem,family=6,model=76" scalar Airmont SIGNATURE 6.76)
+    power_add_emulated_cpu_test("Nehalem,family=6,model=117" scalar Airmont-model-117 SIGNATURE 6.117)
+    power_add_emulated_cpu_test(Denverton sse4_1 SIGNATURE 6.95)
+    power_add_emulated_cpu_test(Snowridge sse4_1 SIGNATURE 6.134)
+    power_add_emulated_cpu_test(Conroe baseline SIGNATURE 6.15) # SSSE3, no SSE4.1
+    power_add_emulated_cpu_test(qemu64 baseline SIGNATURE 15.107)
+  elseif(POWER_BUILDS_NEON_COPY)
+    power_add_emulated_cpu_test(cortex-a15 neon)
+    power_add_emulated_cpu_test("cortex-a15,neon=off" baseline cortex-a15-without-neon)
+  elseif(POWER_BUILDS_VECTOR_COPY)
+    power_add_emulated_cpu_test(max vector)
+    # z13's vector facility alone, without the enhancements of z14 and later.
+    power_add_emulated_cpu_test("max,vxeh=off,vxeh2=off,vxpdeh=off" vector max-with-z13-vector-facility)
+    power_add_emulated_cpu_test("max,vx=off,vxeh=off,vxeh2=off,vxpdeh=off" baseline max-without-vector)
+  elseif(POWER_BUILDS_RVV_COPY)
+    # Vectors of three lengths, each the copy's, and none.
+    foreach(bits IN ITEMS 128 256 512)
+      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" rvv rv64-with-${bits}-bit-vectors)
+    endforeach()
+    power_add_emulated_cpu_test("rv64,v=false" baseline rv64-without-vectors)
+  elseif(POWER_BUILDS_SVE512_COPY)
+    power_add_emulated_cpu_test(a64fx sve512)
+    # SVE of another vector length, and no SVE.
+    power_add_emulated_cpu_test("a64fx,sve-default-vector-length=32" baseline a64fx-with-256-bit-sve)
+    power_add_emulated_cpu_test(cortex-a53 baseline)
+  endif()
+  # A control, which must fail: a row whose choice passed on a CPU that a
+  # row above runs, but whose pow rows did not run.
+  if(baseline_cpu)
+    power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*" "")
+    set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
+  endif()
+endif()
+# glibc can hide instruction sets from a program (GLIBC_TUNABLES, read as
+# the process starts): pow, which reads glibc's report, must then choose as
+# on a CPU without them, and the test's own reading of the CPU is told what
+# was hidden. On this machine's CPU, as qemu hides AVX-512 itself.
+if(POWER_READS_C_LIBRARY_CPU_FEATURES AND NOT CMAKE_CROSSCOMPILING)
+  foreach(hidden IN ITEMS AVX512F AVX512F,AVX2)
+    string(REPLACE "," ",-" tunable "-${hidden}")
+    string(REPLACE "," "-" name "${hidden}")
+    add_test(NAME glibc_hides.${name} COMMAND pow_test --gtest_filter=Dispatch.*:Builds/Power.*/pow)
+    set_tests_properties(glibc_hides.${name} PROPERTIES ENVIRONMENT
+                         "GLIBC_TUNABLES=glibc.cpu.hwcaps=${tunable};POWER_HIDDEN_BY_GLIBC=${hidden}")
+    power_require_tests_run(glibc_hides.${name} 3)
+  endforeach()
+endif()
+
+# A configuration that names the emulated CPUs it must test gets exactly
+# those rows, so that a row lost above, or the rows turned off, fails here.
+# One that promises an x86 Linux program names them, or says why it has
+# none, so that a preset which loses its list fails too; qemu-user cannot
+# run the sanitizers' runtimes.
+set(registered_cpus ${emulated_cpus})
+set(expected_cpus ${POWER_EXPECTED_EMULATED_CPUS})
+if(POWER_EXPECTED_ARCHITECTURE MATCHES "^(amd64|i386)$" AND NOT expected_cpus
+   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT POWER_NO_EMULATED_CPUS_BECAUSE)
+  message(FATAL_ERROR "The configuration promises an ${POWER_EXPECTED_ARCHITECTURE} program but names "
+                      "no emulated CPU to test (POWER_EXPECTED_EMULATED_CPUS), nor why it has none "
+                      "(POWER_NO_EMULATED_CPUS_BECAUSE)")
+endif()
+list(SORT registered_cpus)
+list(SORT expected_cpus)
+if(expected_cpus AND NOT registered_cpus STREQUAL expected_cpus)
+  message(FATAL_ERROR "The build tests the emulated CPUs '${emulated_cpus}', where the configuration "
+                      "expects '${POWER_EXPECTED_EMULATED_CPUS}' (POWER_EMULATED_CPU_TESTS is "
+                      "${POWER_EMULATED_CPU_TESTS})")
+endif()

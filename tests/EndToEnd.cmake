@@ -1,0 +1,84 @@
+# The program end to end, as a separate process through real pipes, and one
+# row under memcheck. Included by tests/CMakeLists.txt.
+
+# The end-to-end tests start the program as a child process through POSIX
+# calls, so they are always a program of the host: in a cross build they come
+# from a build of this project for the host, and start the target's program
+# through what runs it. They are told on the command line what to run, on
+# which platform, and with which standard library (the memory that reading a
+# long number takes depends on it).
+include(CheckCXXSymbolExists)
+check_cxx_symbol_exists(_LIBCPP_VERSION version POWER_USES_LIBCXX)
+set(standard_library libstdc++)
+if(POWER_USES_LIBCXX)
+  set(standard_library libc++)
+endif()
+if(POWER_EXPECTED_STANDARD_LIBRARY AND NOT POWER_EXPECTED_STANDARD_LIBRARY STREQUAL standard_library)
+  message(FATAL_ERROR "The build uses ${standard_library}, where the configuration expects "
+                      "${POWER_EXPECTED_STANDARD_LIBRARY}: are its flags lost?")
+endif()
+set(how_to_run_the_program)
+if(test_launcher)
+  list(JOIN test_launcher " " launcher)
+  list(APPEND how_to_run_the_program "--launcher=${launcher}")
+endif()
+if(WIN32)
+  list(APPEND how_to_run_the_program --platform=windows)
+endif()
+if(standard_library STREQUAL "libc++")
+  list(APPEND how_to_run_the_program --standard-library=libc++)
+endif()
+set(program_under_test "--program=$<TARGET_FILE:power>" ${how_to_run_the_program})
+
+if(CMAKE_CROSSCOMPILING)
+  include(ExternalProject)
+  set(host_build "${PROJECT_BINARY_DIR}/host")
+  ExternalProject_Add(
+    host_tests
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+    BINARY_DIR "${host_build}"
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DPOWER_BUILD_TESTS=ON
+               -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
+    BUILD_COMMAND "${CMAKE_COMMAND}" --build "${host_build}" --target dialogue_test
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS "${host_build}/tests/dialogue_test"
+    INSTALL_COMMAND "")
+  add_executable(dialogue_test IMPORTED)
+  set_target_properties(dialogue_test PROPERTIES IMPORTED_LOCATION "${host_build}/tests/dialogue_test"
+                                                 CROSSCOMPILING_EMULATOR "")
+  set(discovery_mode PRE_TEST)
+else()
+  add_executable(dialogue_test dialogue_test.cpp child_process.cpp)
+  target_link_libraries(dialogue_test PRIVATE power_spawn GTest::gtest)
+  add_dependencies(dialogue_test power)
+  power_set_standard_and_warnings(dialogue_test)
+  set(discovery_mode POST_BUILD)
+endif()
+gtest_discover_tests(dialogue_test NO_PRETTY_VALUES DISCOVERY_MODE ${discovery_mode}
+                     EXTRA_ARGS ${program_under_test} PROPERTIES TIMEOUT 300 ${wine_fixture})
+
+# One row of the table, run by the tests below on other builds of the
+# program: under memcheck, and from the package.
+set(plain_row Inputs/Dialogue.WritesExactlyTheseBytes/one_line)
+
+# memcheck runs on the program linked with the shared runtime, where the
+# program itself has none: in a static program valgrind cannot replace
+# malloc, and it takes the thread-local data that glibc keeps on the heap at
+# start for uninitialised memory, so it would report errors in glibc's own
+# start and exit on every run.
+if(POWER_MEMCHECK)
+  power_require_program(POWER_VALGRIND valgrind valgrind)
+  if(TARGET power_shared_runtime)
+    set(memchecked_program power_shared_runtime)
+  else()
+    set(memchecked_program power)
+  endif()
+  add_test(NAME memcheck.${plain_row}
+           COMMAND dialogue_test --gtest_filter=${plain_row}
+                   "--program=$<TARGET_FILE:${memchecked_program}>" ${how_to_run_the_program}
+                   "--launcher=${POWER_VALGRIND} --quiet --error-exitcode=99 --leak-check=full")
+  # Any finding shows on standard error and in the status, both of which the
+  # row checks.
+  set_tests_properties(memcheck.${plain_row} PROPERTIES TIMEOUT 300)
+  power_require_tests_run(memcheck.${plain_row} 1)
+endif()

@@ -1,0 +1,108 @@
+# The packages and their program. Included by tests/CMakeLists.txt.
+
+# The packages, made and unpacked in a scratch folder, hold what they should,
+# and the program in each passes a row of the end-to-end table: the archive,
+# and on Linux the Debian and RPM packages.
+# POWER_PACKAGE_TESTS turns them off, for a machine without dpkg-dev.
+if(POWER_PACKAGE_TESTS)
+  set(package_options)
+  power_require_program(POWER_SHA256SUM coreutils sha256sum)
+  if(WIN32)
+    set(package_contents power.exe README.txt)
+    set(packaged_program power.exe)
+    set(package_options -D WINDOWS=ON)
+  else()
+    set(package_contents bin/power share/man/man1/power.1)
+    set(packaged_program bin/power)
+    power_require_program(POWER_DPKG_DEB dpkg dpkg-deb)
+    set(debian_contents usr/bin/power usr/share/man/man1/power.1.gz usr/share/doc/power/copyright
+                        usr/share/doc/power/changelog.Debian.gz usr/share/lintian/overrides/power)
+    set(static_program OFF)
+    if(POWER_RUNTIME_LINK MATCHES "^static")
+      set(static_program ON)
+    endif()
+    # A list inside a list keeps its semicolons escaped.
+    string(REPLACE ";" "\\;" debian_contents "${debian_contents}")
+    # Debian's name for the architecture comes from Debian's own tool, told the
+    # target that the compiler builds for, and not from the build, so that a
+    # wrong name shows. A compiler given its target (clang++ as a cross
+    # compiler) names it only when told it too.
+    power_require_program(POWER_DPKG_ARCHITECTURE dpkg-dev dpkg-architecture)
+    set(target_option)
+    if(CMAKE_CXX_COMPILER_TARGET)
+      set(target_option "${CMAKE_CXX_COMPILE_OPTIONS_TARGET}${CMAKE_CXX_COMPILER_TARGET}")
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${target_option} -dumpmachine OUTPUT_VARIABLE triplet
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(package_options
+        -D "DPKG_DEB=${POWER_DPKG_DEB}" -D "DEB_CONTENTS=${debian_contents}"
+        -D DEB_PROGRAM=usr/bin/power -D "DPKG_ARCHITECTURE=${POWER_DPKG_ARCHITECTURE}"
+        -D "TRIPLET=${triplet}" -D "STATIC=${static_program}")
+    # lintian reads each platform's package, where it has lintian: the
+    # overrides differ with the link.
+    find_program(POWER_LINTIAN lintian)
+    if(POWER_LINTIAN)
+      list(APPEND package_options -D "LINTIAN=${POWER_LINTIAN}")
+    endif()
+    if(POWER_RPMBUILD)
+      power_require_program(POWER_RPM rpm rpm)
+      power_require_program(POWER_RPM2CPIO rpm rpm2cpio)
+      power_require_program(POWER_CPIO cpio cpio)
+      set(rpm_contents usr/bin/power usr/share/man/man1/power.1.gz)
+      string(REPLACE ";" "\\;" rpm_contents "${rpm_contents}")
+      list(APPEND package_options -D "RPM=${POWER_RPM}" -D "RPM2CPIO=${POWER_RPM2CPIO}"
+           -D "CPIO=${POWER_CPIO}" -D "RPM_ARCHITECTURE=${CPACK_RPM_PACKAGE_ARCHITECTURE}"
+           -D "RPM_CONTENTS=${rpm_contents}")
+      math(EXPR program_bits "${CMAKE_SIZEOF_VOID_P} * 8")
+      list(APPEND package_options -D "PROGRAM_BITS=${program_bits}")
+      # rpmlint too, where it is installed: its filters differ with the link.
+      find_program(POWER_RPMLINT rpmlint)
+      if(POWER_RPMLINT)
+        list(APPEND package_options -D "RPMLINT=${POWER_RPMLINT}"
+             -D "RPMLINT_CONFIG=${PROJECT_SOURCE_DIR}/cmake/packaging/rpmlint.toml")
+      endif()
+    endif()
+  endif()
+  # The package test, and controls that run it with what follows the name.
+  function(power_add_package_test name)
+    add_test(
+      NAME ${name}
+      COMMAND
+        "${CMAKE_COMMAND}" -D "CPACK=${CMAKE_CPACK_COMMAND}"
+        -D "CPACK_CONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake"
+        -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}" -D "CONTENTS=${package_contents}"
+        -D "PROGRAM=${packaged_program}" -D "NM=${CMAKE_NM}" -D "SHA256SUM=${POWER_SHA256SUM}"
+        -D "VERSION=${PROJECT_VERSION}"
+        -D "DIALOGUE_TEST=$<TARGET_FILE:dialogue_test>;${how_to_run_the_program}"
+        -D "ROW=${plain_row}" ${package_options} ${ARGN}
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/package.cmake")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ${wine_fixture})
+  endfunction()
+  power_add_package_test(package)
+  set_tests_properties(package PROPERTIES FIXTURES_SETUP package)
+  # Controls, which must fail at their own check: packages of another
+  # version than the one expected, and an archive with a file more than the
+  # contents expected. On this machine's build alone, as the checks are the
+  # same on every platform.
+  if(NOT CMAKE_CROSSCOMPILING)
+    list(GET package_contents 0 first_content)
+    power_add_package_test(package_control.other_version -D VERSION=0.0.0)
+    power_add_package_test(package_control.file_more -D "CONTENTS=${first_content}")
+    set_tests_properties(package_control.other_version PROPERTIES PASS_REGULAR_EXPRESSION "cpack made")
+    set_tests_properties(package_control.file_more PROPERTIES PASS_REGULAR_EXPRESSION "\\.(tar\\.gz|zip)[\n ]+holds")
+  endif()
+  # Where the program carries its runtime, the packaged program runs alone in
+  # an empty root folder.
+  if(POWER_RUNTIME_LINK MATCHES "^static")
+    add_test(
+      NAME package.empty_root
+      COMMAND
+        "${CMAKE_COMMAND}" -D "PACKAGE_PROGRAM=${CMAKE_CURRENT_BINARY_DIR}/package/unpacked/*/bin/power"
+        -D "ROOT=${CMAKE_CURRENT_BINARY_DIR}/empty_root" -D "EMULATOR=${emulator}"
+        -D "DIALOGUE_TEST=$<TARGET_FILE:dialogue_test>"
+        -D "ROW=${plain_row}"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/empty-root.cmake")
+    set_tests_properties(package.empty_root PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED package
+                                                       SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  endif()
+endif()

@@ -1,0 +1,42 @@
+# What the program itself must be: its architecture, its link, its Windows
+# version resource, and a folder reconfigured with a sanitizer's flags.
+# Included by tests/CMakeLists.txt.
+
+# The Windows program says what it is, and which version, in its properties.
+if(WIN32)
+  add_test(NAME program.version_resource
+           COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:power>" -D "VERSION=${PROJECT_VERSION}"
+                   -D "DESCRIPTION=${PROJECT_DESCRIPTION}" -D "VENDOR=${CPACK_PACKAGE_VENDOR}"
+                   -D "YEAR=${POWER_COPYRIGHT_YEAR}" -D "TEMPLATE=${PROJECT_SOURCE_DIR}/src/power.rc.in" -D "RC=${CMAKE_RC_COMPILER}"
+                   -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/version_resource"
+                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/version-resource.cmake")
+endif()
+
+# A folder that a user configures plainly and then again with a sanitizer's
+# flags must not keep the static link that the first configure found: the
+# sanitizers' runtime does not start in a static program. A build of its own
+# with this compiler, so only where the program is linked statically here.
+if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME program.reconfigured_with_sanitizers
+           COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/reconfigured" -D "CXX=${CMAKE_CXX_COMPILER}"
+                   -D "GENERATOR=${CMAKE_GENERATOR}" -D "DIALOGUE_TEST=$<TARGET_FILE:dialogue_test>"
+                   -D "ROW=${plain_row}" -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/reconfigure.cmake")
+  set_tests_properties(program.reconfigured_with_sanitizers PROPERTIES TIMEOUT 600)
+endif()
+
+# The program is for the architecture that the configuration promises.
+add_test(NAME program.machine
+         COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}"
+                 -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"
+                 -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/machine.cmake")
+
+# The program is linked as the configuration promises (cmake/StaticLinking.cmake
+# chooses how). A configuration that does not say which link it expects
+# fails the test, so that no preset can lose the check unseen.
+if(NOT WIN32)
+  add_test(NAME program.runtime_link
+           COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "PROGRAM=$<TARGET_FILE:power>"
+                   -D "EXPECTED=${POWER_EXPECTED_RUNTIME_LINK}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
+                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/runtime-link.cmake")
+endif()
