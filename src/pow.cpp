@@ -52,10 +52,12 @@ namespace {
 
 bool any_cpu(const CpuReading& /*cpu*/) { return true; }
 
-// The product is the same in any order, so the compiler may spread the
-// factors over vector lanes and partial products. Each copy is the one loop
-// built for a vector unit that the architecture's baseline does not assume;
-// the baseline is what every CPU of the architecture runs.
+// The tables of copies, one for each architecture, each with the rules that
+// choose among them. The product is the same in any order, so the compiler
+// may spread the factors over vector lanes and partial products: each copy
+// is the one loop built for a vector unit that the architecture's baseline
+// does not assume, and the baseline is what every CPU of the architecture
+// runs.
 #if POWER_HAS_X86_COPIES
 
 #ifdef POWER_READS_C_LIBRARY_CPU_FEATURES
