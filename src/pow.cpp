@@ -228,8 +228,10 @@ constexpr std::array built_copies = {
 #undef POWER_COPY
     // NOLINTEND(cppcoreguidelines-macro-usage)
 };
-static_assert(std::ranges::equal(copies, built_copies, {},
-                                 [](const PowCopy& copy) { return std::string_view(copy.name); }),
+static_assert(std::equal(copies.begin(), copies.end(), built_copies.begin(), built_copies.end(),
+                         [](const PowCopy& copy, std::string_view name) {
+                           return name == copy.name;
+                         }),
               "the table of copies differs from the copies that src/copies.cmake builds");
 
 }  // namespace

@@ -160,6 +160,20 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
                          });
 
 #if POWER_HAS_X86_COPIES
+// What CPUID gives for a leaf and subleaf.
+struct CpuidLeaf {
+  unsigned eax;
+  unsigned ebx;
+  unsigned ecx;
+  unsigned edx;
+};
+
+CpuidLeaf cpuid(unsigned leaf, unsigned subleaf = 0) {
+  CpuidLeaf registers{};
+  __cpuid_count(leaf, subleaf, registers.eax, registers.ebx, registers.ecx, registers.edx);
+  return registers;
+}
+
 // Whether the CPU is Intel's, and whether it is a Silvermont or Airmont core:
 // read here with CPUID, and told apart by the model numbers as pow tells
 // them, which CopyRule.X86ModelsWithSlowVectorMultiplication tests one by
@@ -170,17 +184,12 @@ struct Vendor {
 };
 
 Vendor read_vendor() {
-  unsigned eax = 0;
-  std::array<unsigned, 3> name{};
+  const CpuidLeaf leaf0 = cpuid(0);
   // The vendor's name comes in EBX, EDX and ECX, in that order.
-  __cpuid(0, eax, name[0], name[2], name[1]);
+  const std::array name = {leaf0.ebx, leaf0.edx, leaf0.ecx};
   std::string vendor(sizeof name, '\0');
   std::memcpy(vendor.data(), name.data(), sizeof name);
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  __cpuid(1, eax, ebx, ecx, edx);
-  const X86Model model = x86_model_from(vendor, eax);
+  const X86Model model = x86_model_from(vendor, cpuid(1).eax);
   return {vendor == "GenuineIntel", model.slow_vector_multiplication};
 }
 #endif
@@ -190,11 +199,7 @@ Vendor read_vendor() {
 // the hardware, rather than with the checks that pow makes.
 std::string copy_the_cpu_calls_for() {
 #if POWER_HAS_X86_COPIES
-  unsigned eax = 0;
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  __cpuid(1, eax, ebx, ecx, edx);
+  const unsigned ecx = cpuid(1).ecx;
   const bool sse4_1 = (ecx & bit_SSE4_1) != 0;
   // The state components that the operating system saves on a task switch:
   // XMM and YMM for AVX2, and also the mask and ZMM registers for AVX-512.
@@ -208,7 +213,7 @@ std::string copy_the_cpu_calls_for() {
   constexpr std::uint64_t ymm_state = 0x06;
   constexpr std::uint64_t zmm_state = 0xE6;
   const Vendor vendor = read_vendor();
-  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  const unsigned ebx = cpuid(7, 0).ebx;
   // What a row has glibc hide from the program (GLIBC_TUNABLES), which the
   // CPU itself still reports: "AVX512F", or "AVX512F,AVX2".
   const char* hidden_by_glibc = std::getenv("POWER_HIDDEN_BY_GLIBC");
@@ -257,11 +262,7 @@ std::string copy_the_cpu_calls_for() {
 // it is named after; "" where the architecture has no such numbers.
 std::string cpu_signature() {
 #if POWER_HAS_X86_COPIES
-  unsigned eax = 0;
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  __cpuid(1, eax, ebx, ecx, edx);
+  const unsigned eax = cpuid(1).eax;
   unsigned family = (eax >> 8U) & 0xFU;
   unsigned model = (eax >> 4U) & 0xFU;
   if (family == 0xF) {
