@@ -602,6 +602,22 @@ def limit_of(architecture, model, mca):
     return best
 
 
+MARKDOWN_HEADER = "| preset | CPU models (LLVM's names) | copy | x its limit |"
+
+
+def table_in(readme):
+    """The lines of the table that `readme` shows, from its header to the first line after it
+    that is no row."""
+    lines = readme.read_text().splitlines()
+    start = lines.index(MARKDOWN_HEADER) if MARKDOWN_HEADER in lines else len(lines)
+    table = []
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        table.append(line)
+    return table
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mca", required=True)
@@ -612,6 +628,8 @@ def main():
                         help="the preset's power library, built already")
     parser.add_argument("--markdown", action="store_true",
                         help="also print the rows as a Markdown table")
+    parser.add_argument("--readme", type=Path,
+                        help="a file whose table of the rows must be this run's, where every preset runs")
     parser.add_argument("presets", nargs="*", metavar="PRESET", help=f"one of {', '.join(PRESETS)}")
     arguments = parser.parse_args()
     for preset in arguments.presets:
@@ -664,16 +682,21 @@ def main():
         except CheckError as error:
             print(f"{preset}: {error}")
             unchecked_presets += 1
+    markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- |"]
+    for (preset, copy, figure, reason), cpus in table.items():
+        held = f" ({reason})" if reason else ""
+        markdown.append(f"| `{preset}` | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
     if arguments.markdown:
-        print("\n| preset | CPU models (LLVM's names) | copy | x its limit |\n| --- | --- | --- | --- |")
-        for (preset, copy, figure, reason), cpus in table.items():
-            held = f" ({reason})" if reason else ""
-            print(f"| `{preset}` | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
+        print("\n" + "\n".join(markdown))
+    stale_readme = (bool(arguments.readme) and not arguments.presets
+                    and table_in(arguments.readme) != markdown)
+    if stale_readme:
+        print(f"\n{arguments.readme}'s table is not this run's: put in the one that --markdown prints")
     if slow_rows:
         print(f"\n{slow_rows} rows are slower than their limit allows")
     if unchecked_presets:
         print(f"\n{unchecked_presets} presets could not be checked")
-    return 1 if slow_rows or unchecked_presets else 0
+    return 1 if slow_rows or unchecked_presets or stale_readme else 0
 
 
 if __name__ == "__main__":

@@ -95,7 +95,7 @@ power_add_check(
   PACKAGES llvm-19 clang-19 python3
   COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
           "--objdump=${POWER_LLVM_OBJDUMP}" "--clang=${POWER_CLANG_19}"
-          "--library=default=$<TARGET_FILE:power_pow>")
+          "--library=default=$<TARGET_FILE:power_pow>" --readme=bench/README.md)
 add_dependencies(check-throughput power_pow)
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
