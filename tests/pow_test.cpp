@@ -178,19 +178,13 @@ CpuidLeaf cpuid(unsigned leaf, unsigned subleaf = 0) {
 // read here with CPUID, and told apart by the model numbers as pow tells
 // them, which CopyRule.X86ModelsWithSlowVectorMultiplication tests one by
 // one.
-struct Vendor {
-  bool intel;
-  bool silvermont_or_airmont;
-};
-
-Vendor read_vendor() {
+X86Model read_model() {
   const CpuidLeaf leaf0 = cpuid(0);
   // The vendor's name comes in EBX, EDX and ECX, in that order.
   const std::array name = {leaf0.ebx, leaf0.edx, leaf0.ecx};
   std::string vendor(sizeof name, '\0');
   std::memcpy(vendor.data(), name.data(), sizeof name);
-  const X86Model model = x86_model_from(vendor, cpuid(1).eax);
-  return {vendor == "GenuineIntel", model.slow_vector_multiplication};
+  return x86_model_from(vendor, cpuid(1).eax);
 }
 #endif
 
@@ -212,7 +206,7 @@ std::string copy_the_cpu_calls_for() {
   }
   constexpr std::uint64_t ymm_state = 0x06;
   constexpr std::uint64_t zmm_state = 0xE6;
-  const Vendor vendor = read_vendor();
+  const X86Model model = read_model();
   const unsigned ebx = cpuid(7, 0).ebx;
   // What a row has glibc hide from the program (GLIBC_TUNABLES), which the
   // CPU itself still reports: "AVX512F", or "AVX512F,AVX2".
@@ -224,9 +218,9 @@ std::string copy_the_cpu_calls_for() {
     return "avx512";
   }
   if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state && !avx2_hidden) {
-    return vendor.intel ? "avx2_intel" : "avx2";
+    return model.intel ? "avx2_intel" : "avx2";
   }
-  if (vendor.silvermont_or_airmont) {
+  if (model.slow_vector_multiplication) {
     return "scalar";
   }
   return sse4_1 ? "sse4_1" : "baseline";
