@@ -267,8 +267,10 @@ std::string exponent_name(std::int64_t exponent) {
 // instruction set has, which Clang's SSE2 loop beats by pairing pmuludq.
 bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio) {
   bool within = true;
+  // `too_fast` is the verdict on a row faster than 1/`max_ratio` times what it
+  // is held to, or null for a row that is not held on that side.
   const auto compare = [&](const std::string& row, std::int64_t exponent,
-                           const std::string& limit_row, bool same_copy) {
+                           const std::string& limit_row, const char* too_fast) {
     const std::string exponent_label = exponent_name(exponent);
     const auto time = reporter.fastest(row, exponent);
     const auto limit = reporter.fastest(limit_row, exponent);
@@ -279,11 +281,9 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
       return;
     }
     const double ratio = time->microseconds / limit->microseconds;
-    const char* too_fast = same_copy ? ": too fast for that copy" : ": faster than its limit";
-    const bool held_both_ways = row == "pow";
-    const char* verdict = ratio > max_ratio                         ? ": too slow"
-                          : held_both_ways && ratio * max_ratio < 1 ? too_fast
-                                                                    : "";
+    const char* verdict = ratio > max_ratio                              ? ": too slow"
+                          : too_fast != nullptr && ratio * max_ratio < 1 ? too_fast
+                                                                         : "";
     const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
     std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), exponent_label.c_str(),
                 time->microseconds, ratio, limit_row.c_str(), label.c_str(), verdict);
@@ -291,14 +291,15 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   };
 
   std::printf("The fastest run of each, against what it is held to (at most %.2f x):\n", max_ratio);
-  compare("pow", largest_exponent, pow_limit_row(), false);
+  constexpr const char* faster_than_its_limit = ": faster than its limit";
+  compare("pow", largest_exponent, pow_limit_row(), faster_than_its_limit);
   for (const std::int64_t exponent : chosen_copy_exponents) {
-    compare("pow", exponent, pow_limit_row(), false);
+    compare("pow", exponent, pow_limit_row(), faster_than_its_limit);
   }
-  compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, true);
+  compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, ": too fast for that copy");
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits(this_cpu())) {
-      compare(copy.name, largest_exponent, limit_row_of(copy.name), false);
+      compare(copy.name, largest_exponent, limit_row_of(copy.name), nullptr);
     }
   }
   return within;
