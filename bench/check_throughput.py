@@ -496,23 +496,26 @@ def branch_target(text, architecture):
     return None
 
 
+def last_setting_before(instructions, start, pattern):
+    """The match of `pattern` on the last instruction before `start` that it matches, or None
+    (also for no pattern)."""
+    settings = [re.search(pattern, text) for address, text in instructions
+                if address < start] if pattern else []
+    settings = [setting for setting in settings if setting]
+    return settings[-1] if settings else None
+
+
 def group_before(instructions, start, architecture):
     """The size of the vector register groups that the code before `start` last set."""
-    settings = [re.search(architecture.group_setting, text) for address, text in instructions
-                if address < start] if architecture.group_setting else []
-    sizes = [int(setting.group(1)) for setting in settings if setting]
-    return sizes[-1] if sizes else 1
+    setting = last_setting_before(instructions, start, architecture.group_setting)
+    return int(setting.group(1)) if setting else 1
 
 
 def active_bits_before(instructions, start, architecture):
     """The bits that the predicate last set before `start` makes active, or None for all."""
     element_bits = {"b": 8, "h": 16, "s": 32, "d": 64}
-    settings = [re.search(architecture.predicate_setting, text) for address, text in instructions
-                if address < start] if architecture.predicate_setting else []
-    settings = [setting for setting in settings if setting]
-    if not settings:
-        return None
-    return element_bits[settings[-1].group(1)] * int(settings[-1].group(2))
+    setting = last_setting_before(instructions, start, architecture.predicate_setting)
+    return element_bits[setting.group(1)] * int(setting.group(2)) if setting else None
 
 
 def main_loop(instructions, architecture, vector_bits):
