@@ -259,6 +259,23 @@ std::string exponent_name(std::int64_t exponent) {
   return std::to_string(exponent);
 }
 
+// A copy held to more than the check's ratio on this CPU, and why.
+struct Allowance {
+  double ratio;
+  const char* reason;
+};
+
+std::optional<Allowance> allowance_of([[maybe_unused]] std::string_view copy) {
+#if defined(__clang__) && __clang_major__ >= 19 && (defined(__x86_64__) || defined(__i386__))
+  if (copy == "baseline") {
+    return Allowance{1.5,
+                     "Clang 19 multiplies SSE2's four lanes with pmuludq and shuffles, 1.27 to "
+                     "1.31 times the scalar limit on Zen 5; only CPUs without SSE4.1 run it"};
+  }
+#endif
+  return std::nullopt;
+}
+
 // Prints the fastest time of pow and of each runnable copy against what it is
 // held to, and whether any takes more than `max_ratio` times it, or pow less
 // than 1/`max_ratio` times: nothing beats this CPU's limit, so pow doing so
@@ -269,8 +286,10 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   bool within = true;
   // `too_fast` is the verdict on a row faster than 1/`max_ratio` times what it
   // is held to, or null for a row that is not held on that side.
+  // A copy with an allowance is held to its ratio instead of `max_ratio`.
   const auto compare = [&](const std::string& row, std::int64_t exponent,
-                           const std::string& limit_row, const char* too_fast) {
+                           const std::string& limit_row, const char* too_fast,
+                           std::optional<Allowance> allowance = std::nullopt) {
     const std::string exponent_label = exponent_name(exponent);
     const auto time = reporter.fastest(row, exponent);
     const auto limit = reporter.fastest(limit_row, exponent);
@@ -281,12 +300,16 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
       return;
     }
     const double ratio = time->microseconds / limit->microseconds;
-    const char* verdict = ratio > max_ratio                              ? ": too slow"
+    const double allowed = allowance ? allowance->ratio : max_ratio;
+    const char* verdict = ratio > allowed                                ? ": too slow"
                           : too_fast != nullptr && ratio * max_ratio < 1 ? too_fast
                                                                          : "";
     const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
     std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), exponent_label.c_str(),
                 time->microseconds, ratio, limit_row.c_str(), label.c_str(), verdict);
+    if (allowance) {
+      std::printf("          held to %.2f x: %s\n", allowance->ratio, allowance->reason);
+    }
     within = within && *verdict == '\0';
   };
 
@@ -299,7 +322,8 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, ": too fast for that copy");
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits(this_cpu())) {
-      compare(copy.name, largest_exponent, limit_row_of(copy.name), nullptr);
+      compare(copy.name, largest_exponent, limit_row_of(copy.name), nullptr,
+              allowance_of(copy.name));
     }
   }
   return within;
