@@ -90,6 +90,15 @@ if(POWER_PACKAGE_TESTS)
     power_add_package_test(package_control.file_more -D "CONTENTS=${first_content}")
     set_tests_properties(package_control.other_version PROPERTIES PASS_REGULAR_EXPRESSION "cpack made")
     set_tests_properties(package_control.file_more PROPERTIES PASS_REGULAR_EXPRESSION "\\.(tar\\.gz|zip)[\n ]+holds")
+    # And a group-writable file in every package, which each must show.
+    set(staging_scripts ${CPACK_PRE_BUILD_SCRIPTS} "${CMAKE_CURRENT_SOURCE_DIR}/scripts/group-writable-file.cmake")
+    string(REPLACE ";" "\\;" staging_scripts "${staging_scripts}")
+    power_add_package_test(package_control.group_writable_file -D "STAGING_SCRIPTS=${staging_scripts}")
+    set(every_package "\\.tar\\.gz: -rw-rw-r--.*\\.deb: -rw-rw-r--")
+    if(POWER_RPMBUILD)
+      string(APPEND every_package ".*\\.rpm: -rw-rw-r--")
+    endif()
+    set_tests_properties(package_control.group_writable_file PROPERTIES PASS_REGULAR_EXPRESSION "${every_package}")
   endif()
   # Where the program carries its runtime, the packaged program runs alone in
   # an empty root folder.

@@ -1,16 +1,22 @@
-# Included by the scripts that make the packages of a build: runs CPACK on
-# CPACK_CONFIG, the build's CPackConfig.cmake, putting the packages in
-# `folder`, with the generators given after it or else the build's own, and
-# stops with CPack's output if it fails.
+# Included by the scripts that make the packages of a build:
+# power_make_packages(FOLDER [GENERATORS G...] [DEFINITIONS VAR=VALUE...])
+# runs CPACK on CPACK_CONFIG, the build's CPackConfig.cmake, putting the
+# packages in FOLDER, with the generators given or else the build's own and
+# the CPack variables given set over the build's, and stops with CPack's
+# output if it fails.
 function(power_make_packages folder)
-  set(generators)
-  if(ARGN)
-    list(JOIN ARGN ";" generator_list)
-    set(generators -G "${generator_list}")
+  cmake_parse_arguments(PARSE_ARGV 1 make "" "" "GENERATORS;DEFINITIONS")
+  set(options)
+  if(make_GENERATORS)
+    list(JOIN make_GENERATORS ";" generator_list)
+    list(APPEND options -G "${generator_list}")
   endif()
-  execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" ${generators} -B "${folder}"
+  foreach(definition IN LISTS make_DEFINITIONS)
+    list(APPEND options -D "${definition}")
+  endforeach()
+  execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" ${options} -B "${folder}"
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack ${generators} failed:\n${output}")
+    message(FATAL_ERROR "cpack ${options} failed:\n${output}")
   endif()
 endfunction()

@@ -7,9 +7,12 @@
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
 #         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64
 #         [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml]]]
-#       -P package.cmake
-# Makes the packages in SCRATCH: they must be exactly those that the README
-# names, each with a .sha256 file that sha256sum accepts. Unpacks the archive
+#       [-D "STAGING_SCRIPTS=script.cmake;..."] -P package.cmake
+# Makes the packages in SCRATCH, with STAGING_SCRIPTS, where given, in place
+# of the build's CPACK_PRE_BUILD_SCRIPTS: they must be exactly those that the
+# README names, each with a .sha256 file that sha256sum accepts, and every
+# file in each must have the mode that a package gives it, 0755 for folders
+# and the program, 0644 for the rest. Unpacks the archive
 # (.tar.gz or .zip) and checks that it holds exactly CONTENTS (below its top
 # folder), that PROGRAM in it carries no symbol table, and that it passes the
 # end-to-end row ROW; on Windows, that its README.txt ends its lines as
@@ -59,6 +62,33 @@ function(expect_fields package fields compared expected c_library)
   endif()
 endfunction()
 
+# The modes of a package's files, one a line of `listing`: 0755 for folders
+# and `program`, 0644 for the rest. Adds what differs to `wrong_modes`.
+function(expect_modes package listing program)
+  string(REGEX REPLACE "\n$" "" listing "${listing}")
+  string(REPLACE "\n" ";" entries "${listing}")
+  if(NOT entries)
+    message(FATAL_ERROR "${package} lists no file")
+  endif()
+  foreach(entry IN LISTS entries)
+    # The mode as ls writes it first, the path last, a folder's with a slash.
+    if(NOT entry MATCHES "^([-dlps][-rwxsStT]+) (.* )?(\\./|/)?([^ ]*[^ /])/?$")
+      message(FATAL_ERROR "${package}: no mode and path in '${entry}'")
+    endif()
+    set(mode "${CMAKE_MATCH_1}")
+    set(path "${CMAKE_MATCH_4}")
+    set(expected -rw-r--r--)
+    if(mode MATCHES "^d")
+      set(expected drwxr-xr-x)
+    elseif(path MATCHES "(^|/)${program}$")
+      set(expected -rwxr-xr-x)
+    endif()
+    if(NOT mode STREQUAL expected)
+      list(APPEND wrong_modes "${package}: ${mode} ${path}, not ${expected}")
+    endif()
+  endforeach()
+  set(wrong_modes "${wrong_modes}" PARENT_SCOPE)
+endfunction()
 # The packages' names, as the README gives them.
 if(WINDOWS)
   set(archive "power-${VERSION}-win64.zip")
@@ -77,7 +107,12 @@ else()
 endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
-power_make_packages("${SCRATCH}/made")
+if(STAGING_SCRIPTS)
+  string(REPLACE ";" "\\;" scripts "${STAGING_SCRIPTS}")
+  power_make_packages("${SCRATCH}/made" DEFINITIONS "CPACK_PRE_BUILD_SCRIPTS=${scripts}")
+else()
+  power_make_packages("${SCRATCH}/made")
+endif()
 set(expected_files ${expected_packages})
 list(TRANSFORM expected_files APPEND .sha256 OUTPUT_VARIABLE checksums)
 list(APPEND expected_files ${checksums})
@@ -92,6 +127,28 @@ foreach(checksum IN LISTS checksums)
   endif()
 endforeach()
 set(archives "${SCRATCH}/made/${archive}")
+
+# Every package gives its files their modes, whatever the modes of the tree
+# it was built from.
+set(wrong_modes)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${archives}" OUTPUT_VARIABLE listing
+                COMMAND_ERROR_IS_FATAL ANY)
+expect_modes("${archives}" "${listing}" "${PROGRAM}")
+if(DPKG_DEB)
+  execute_process(COMMAND "${DPKG_DEB}" --contents "${SCRATCH}/made/${deb_package}"
+                  OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  expect_modes("${deb_package}" "${listing}" "${DEB_PROGRAM}")
+endif()
+if(RPM)
+  execute_process(COMMAND "${RPM}" --query --package --queryformat "[%{FILEMODES:perms} %{FILENAMES}\\n]"
+                          "${SCRATCH}/made/${rpm_package}"
+                  OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  expect_modes("${rpm_package}" "${listing}" "${DEB_PROGRAM}")
+endif()
+if(wrong_modes)
+  list(JOIN wrong_modes "\n  " wrong_modes)
+  message(FATAL_ERROR "the packages' files have modes of their tree's, not a package's:\n  ${wrong_modes}")
+endif()
 
 set(unpacked "${SCRATCH}/unpacked")
 file(ARCHIVE_EXTRACT INPUT "${archives}" DESTINATION "${unpacked}")
