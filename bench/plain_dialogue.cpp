@@ -17,6 +17,6 @@ int main() {
   for (std::int32_t step = 0; step < exponent; ++step) {
     power *= static_cast<std::uint32_t>(base);
   }
-  std::cout << "Potenza = " << static_cast<std::int32_t>(power) << std::endl;
+  std::cout << "Potenza = " << static_cast<std::int32_t>(power) << '\n' << std::flush;
   return 0;
 }

@@ -61,7 +61,7 @@ using Row = benchmark::internal::Benchmark*;
 
 // A row of the table, registered as `run`; main gives it its exponents.
 template <typename Run>
-Row add_row(const std::string& name, Run run) {
+Row add_row(const std::string& name, const Run& run) {
   return benchmark::RegisterBenchmark(name.c_str(), run)
       ->Unit(benchmark::kMicrosecond)
       ->ComputeStatistics("min", fastest_of);
@@ -184,7 +184,7 @@ constexpr std::array<std::int64_t, 3> chosen_copy_exponents = {
     std::int64_t{1} << 17, std::int64_t{1} << 20, std::int64_t{1} << 24};
 constexpr std::int64_t every_cpu_copy_exponent = std::int64_t{1} << 12;
 
-const PowCopy& copy_for_every_cpu() { return pow_copies().back(); }
+PowCopy copy_for_every_cpu() { return pow_copies().back(); }
 
 // The exponents that the speed check times for the row `name`.
 std::vector<std::int64_t> speed_check_exponents(const std::string& name) {
@@ -301,9 +301,12 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
     }
     const double ratio = time->microseconds / limit->microseconds;
     const double allowed = allowance ? allowance->ratio : max_ratio;
-    const char* verdict = ratio > allowed                                ? ": too slow"
-                          : too_fast != nullptr && ratio * max_ratio < 1 ? too_fast
-                                                                         : "";
+    const char* verdict = "";
+    if (ratio > allowed) {
+      verdict = ": too slow";
+    } else if (too_fast != nullptr && ratio * max_ratio < 1) {
+      verdict = too_fast;
+    }
     const std::string label = limit->label.empty() ? "" : " (" + limit->label + ")";
     std::printf("%-9s %-6s %12.3f us %6.2f x %s%s%s\n", row.c_str(), exponent_label.c_str(),
                 time->microseconds, ratio, limit_row.c_str(), label.c_str(), verdict);

@@ -52,15 +52,17 @@ struct Entrant {
 
 std::vector<Contender> contenders() {
   return {
-    {"floor", {POWER_STARTUP_FLOOR}, "2 10\n"},
-        {"plain dialogue", {POWER_PLAIN_DIALOGUE}, "2 10\n"}, {"power", {POWER_PROGRAM}, "2 10\n"},
+      {"floor", {POWER_STARTUP_FLOOR}, "2 10\n"},
+      {"plain dialogue", {POWER_PLAIN_DIALOGUE}, "2 10\n"},
+      {"power", {POWER_PROGRAM}, "2 10\n"},
 #if defined(POWER_SHARED_RUNTIME_PROGRAM)
-        {"power, shared runtime", {POWER_SHARED_RUNTIME_PROGRAM}, "2 10\n"},
+      {"power, shared runtime", {POWER_SHARED_RUNTIME_PROGRAM}, "2 10\n"},
 #endif
-        {"dc", {"dc"}, "2 10^p\n"}, {"awk", {"awk", "{ print $1 ^ $2 }"}, "2 10\n"},
-        {"bc", {"bc"}, "2^10\n"},
-        // expr has no power; a product with the same result stands in.
-        {"expr", {"expr", "2", "*", "512"}, ""},
+      {"dc", {"dc"}, "2 10^p\n"},
+      {"awk", {"awk", "{ print $1 ^ $2 }"}, "2 10\n"},
+      {"bc", {"bc"}, "2^10\n"},
+      // expr has no power; a product with the same result stands in.
+      {"expr", {"expr", "2", "*", "512"}, ""},
   };
 }
 

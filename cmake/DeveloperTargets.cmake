@@ -24,8 +24,8 @@ function(power_add_check name)
   add_custom_target(${name} COMMAND ${check_COMMAND} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM)
 endfunction()
 
-find_program(POWER_CLANG_FORMAT clang-format)
-find_program(POWER_CLANG_TIDY clang-tidy)
+find_program(POWER_CLANG_FORMAT_19 clang-format-19)
+find_program(POWER_CLANG_TIDY_19 clang-tidy-19)
 find_program(POWER_CPPCHECK cppcheck)
 find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
@@ -47,25 +47,29 @@ set(translation_units ${all_sources})
 list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
 
 power_add_check(
-  check-format PROGRAMS POWER_CLANG_FORMAT PACKAGES clang-format
-  COMMAND "${POWER_CLANG_FORMAT}" --dry-run --Werror ${all_sources})
+  check-format PROGRAMS POWER_CLANG_FORMAT_19 PACKAGES clang-format-19
+  COMMAND "${POWER_CLANG_FORMAT_19}" --dry-run --Werror ${all_sources})
 power_add_check(
-  fix-format PROGRAMS POWER_CLANG_FORMAT PACKAGES clang-format
-  COMMAND "${POWER_CLANG_FORMAT}" -i ${all_sources})
+  fix-format PROGRAMS POWER_CLANG_FORMAT_19 PACKAGES clang-format-19
+  COMMAND "${POWER_CLANG_FORMAT_19}" -i ${all_sources})
 
 # clang-tidy reads this build's compile commands, and the headers through the
 # files that include them; the flags that only GCC knows are passed over, not
 # reported. Its count of the warnings it kept out of sight (those of system
 # headers) is not a finding, so it is left out of the output.
 power_add_check(
-  check-tidy PROGRAMS POWER_CLANG_TIDY PACKAGES clang-tidy
-  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
+  check-tidy PROGRAMS POWER_CLANG_TIDY_19 PACKAGES clang-tidy-19
+  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
           -D "SOURCES=${translation_units}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
 
+# cppcheck 2.11 and later say where they limit their analysis of branches,
+# which is no finding; the same sources must pass Debian 12's 2.10 and
+# Debian 13's 2.17.
 power_add_check(
   check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
   COMMAND "${POWER_CPPCHECK}" --enable=warning,performance,portability --std=c++20
-          --library=googletest --error-exitcode=1 --inline-suppr --quiet -I src -I tests -I tests/support
+          --library=googletest --error-exitcode=1 --inline-suppr --quiet
+          --suppress=normalCheckLevelMaxBranches -I src -I tests -I tests/support
           ${translation_units})
 
 power_add_check(

@@ -26,6 +26,6 @@ int main() {
   std::cin >> exponent;
 
   const std::int32_t result = pow(base, exponent);
-  std::cout << "Potenza = " << result << std::endl;
+  std::cout << "Potenza = " << result << '\n' << std::flush;
   return 0;
 }

@@ -5,7 +5,7 @@
 // GCC and Clang, each for its own instruction set. Macros, as the code that
 // only such a build can compile needs them in #if, and cmake/LoopCopies.cmake reads
 // them to know which copies to build, before src/copies.cmake lists them.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,cppcoreguidelines-macro-to-enum,modernize-macro-to-enum)
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define POWER_HAS_X86_COPIES 1
 #else
@@ -35,4 +35,4 @@
 #else
 #define POWER_HAS_RVV_COPY 0
 #endif
-// NOLINTEND(cppcoreguidelines-macro-usage)
+// NOLINTEND(cppcoreguidelines-macro-usage,cppcoreguidelines-macro-to-enum,modernize-macro-to-enum)

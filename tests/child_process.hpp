@@ -7,12 +7,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Where a child's standard output goes.
-enum class ChildOutput {
+enum class ChildOutput : std::uint8_t {
   pipe,         // a pipe that the parent reads
   closed,       // no file at all: descriptor 1 is closed
   full_device,  // /dev/full, where every write fails with "no space left"
