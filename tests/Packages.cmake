@@ -25,14 +25,9 @@ if(POWER_PACKAGE_TESTS)
     string(REPLACE ";" "\\;" debian_contents "${debian_contents}")
     # Debian's name for the architecture comes from Debian's own tool, told the
     # target that the compiler builds for, and not from the build, so that a
-    # wrong name shows. A compiler given its target (clang++ as a cross
-    # compiler) names it only when told it too.
+    # wrong name shows.
     power_require_program(POWER_DPKG_ARCHITECTURE dpkg-dev dpkg-architecture)
-    set(target_option)
-    if(CMAKE_CXX_COMPILER_TARGET)
-      set(target_option "${CMAKE_CXX_COMPILE_OPTIONS_TARGET}${CMAKE_CXX_COMPILER_TARGET}")
-    endif()
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${target_option} -dumpmachine OUTPUT_VARIABLE triplet
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_target_option} -dumpmachine OUTPUT_VARIABLE triplet
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(package_options
         -D "DPKG_DEB=${POWER_DPKG_DEB}" -D "DEB_CONTENTS=${debian_contents}"

@@ -33,10 +33,23 @@ add_test(NAME program.machine
 
 # The program is linked as the configuration promises (cmake/StaticLinking.cmake
 # chooses how). A configuration that does not say which link it expects
-# fails the test, so that no preset can lose the check unseen.
+# fails the test, so that no preset can lose the check unseen. One that
+# expects the static link its toolchain makes, static-pie-or-static, gets a
+# static PIE where the C library has rcrt1.o, the start file of one (as
+# Debian 13's cross glibc has for RISC-V and s390x, and Debian 12's has
+# not), and a plain static program elsewhere.
 if(NOT WIN32)
+  set(expected_link "${POWER_EXPECTED_RUNTIME_LINK}")
+  if(expected_link STREQUAL "static-pie-or-static")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_target_option} -print-file-name=rcrt1.o
+                    OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(expected_link static)
+    if(IS_ABSOLUTE "${start_file}" AND EXISTS "${start_file}")
+      set(expected_link static-pie)
+    endif()
+  endif()
   add_test(NAME program.runtime_link
            COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "PROGRAM=$<TARGET_FILE:power>"
-                   -D "EXPECTED=${POWER_EXPECTED_RUNTIME_LINK}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
+                   -D "EXPECTED=${expected_link}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
                    -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/runtime-link.cmake")
 endif()
