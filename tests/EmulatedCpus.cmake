@@ -70,7 +70,10 @@ if(POWER_EMULATED_CPU_TESTS)
     power_add_emulated_cpu_test(qemu64 baseline SIGNATURE 15.107)
   elseif(POWER_BUILDS_NEON_COPY)
     power_add_emulated_cpu_test(cortex-a15 neon)
-    power_add_emulated_cpu_test("cortex-a15,neon=off" baseline cortex-a15-without-neon)
+    # An ARMv7 core with VFPv3-D16 and no NEON, as Tegra 2's Cortex-A9 is:
+    # qemu 7.2 cannot take NEON alone away from a Cortex-A15, and qemu 10
+    # takes it only with half its VFP registers, which 7.2 cannot.
+    power_add_emulated_cpu_test(cortex-r5f baseline)
   elseif(POWER_BUILDS_VECTOR_COPY)
     power_add_emulated_cpu_test(max vector)
     # z13's vector facility alone, without the enhancements of z14 and later.
