@@ -1,16 +1,38 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "pow.hpp"
 
+namespace {
+
+// The run's answer is its output: when that could not all be written, the
+// run has failed, and says so on standard error as console tools do, with
+// the failed write's error, which errno still holds where nothing since has
+// set it.
+int status_of_output() {
+  if (std::cout.flush()) {
+    return EXIT_SUCCESS;
+  }
+  const int error = errno;
+  std::cerr << "power: write error";
+  if (error != 0) {
+    std::cerr << ": " << std::strerror(error);
+  }
+  std::cerr << '\n';
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
 int main() {
-  // A reader that has gone away, or a file size limit that the output
-  // crosses, must not end the run with a signal: the write just fails, goes
-  // unnoticed like any other, and the status stays 0.
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  // A file size limit that the output crosses fails the write, which the
+  // run then reports, rather than ending it with a signal. A reader that
+  // has gone away ends it by SIGPIPE's default action, as it ends cat; where
+  // SIGPIPE is ignored, that write fails and is reported too.
 #ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
@@ -27,5 +49,5 @@ int main() {
 
   const std::int32_t result = pow(base, exponent);
   std::cout << "Potenza = " << result << '\n' << std::flush;
-  return 0;
+  return status_of_output();
 }

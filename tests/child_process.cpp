@@ -160,6 +160,8 @@ const char* describe(ChildOutput output) {
       return "full_device";
     case ChildOutput::reader_gone:
       return "reader_gone";
+    case ChildOutput::reader_gone_sigpipe_ignored:
+      return "reader_gone_sigpipe_ignored";
     case ChildOutput::size_limited_file:
       return "size_limited_file";
   }
@@ -190,9 +192,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   switch (output) {
     case ChildOutput::pipe:
     case ChildOutput::reader_gone:
+    case ChildOutput::reader_gone_sigpipe_ignored:
       stdout_pipe = make_pipe();
       actions.duplicate(stdout_pipe.write.number(), STDOUT_FILENO);
-      if (output == ChildOutput::reader_gone) {
+      if (output != ChildOutput::pipe) {
         // Closed before the child starts, so that its very first write fails.
         stdout_pipe.read.close();
       }
@@ -213,7 +216,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   actions.duplicate(error.write.number(), STDERR_FILENO);
 
   SpawnAttributes attributes;
-  attributes.set_default_action({SIGPIPE, SIGXFSZ});
+  // SIGPIPE stays ignored, as this process ignores it, where asked.
+  if (output == ChildOutput::reader_gone_sigpipe_ignored) {
+    attributes.set_default_action({SIGXFSZ});
+  } else {
+    attributes.set_default_action({SIGPIPE, SIGXFSZ});
+  }
   process_.id = output == ChildOutput::size_limited_file
                     ? spawn_with_no_file_size(command, actions, attributes)
                     : spawn(command, actions, &attributes);

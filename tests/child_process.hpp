@@ -18,6 +18,9 @@ enum class ChildOutput : std::uint8_t {
   closed,       // no file at all: descriptor 1 is closed
   full_device,  // /dev/full, where every write fails with "no space left"
   reader_gone,  // a pipe whose reading end is already closed
+  // the same, the child started with SIGPIPE ignored, as a parent that
+  // ignores it passes on
+  reader_gone_sigpipe_ignored,
   // a regular file that the child may not make any larger: RLIMIT_FSIZE is 0
   size_limited_file,
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <iostream>
 #include <ostream>
@@ -215,29 +216,63 @@ TEST(Arguments, ChangeNothing) {
   EXPECT_EQ(outcome.status, 0);
 }
 
-class UnwritableOutput : public testing::TestWithParam<ChildOutput> {};
+// Output that cannot be written in full is a run that failed: the program
+// says so in one line on standard error, with the write's error, and ends
+// with status 1; or, where the reader has gone away, it is ended by
+// SIGPIPE's default action, as cat is. A Windows program knows no SIGPIPE.
+struct UnwritableOutputRow {
+  ChildOutput output;
+  std::string error;
+  int status;
+};
 
-TEST_P(UnwritableOutput, StillEndsQuietlyWithStatusZero) {
-  if (GetParam() == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
+void PrintTo(const UnwritableOutputRow& row, std::ostream* out) { *out << describe(row.output); }
+
+constexpr int killed_by_sigpipe = 128 + SIGPIPE;
+
+const auto unwritable_outputs = std::to_array<UnwritableOutputRow>({
+    {ChildOutput::closed, "power: write error: Bad file descriptor\n", 1},
+    {ChildOutput::full_device, "power: write error: No space left on device\n", 1},
+    {ChildOutput::reader_gone, "", killed_by_sigpipe},
+    {ChildOutput::reader_gone_sigpipe_ignored, "power: write error: Broken pipe\n", 1},
+    {ChildOutput::size_limited_file, "power: write error: File too large\n", 1},
+});
+
+class UnwritableOutput : public testing::TestWithParam<UnwritableOutputRow> {};
+
+TEST_P(UnwritableOutput, FailsAndSaysWhy) {
+  const UnwritableOutputRow& row = GetParam();
+  if (row.output == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
     GTEST_SKIP() << "this system has no /dev/full";
   }
-  if (GetParam() == ChildOutput::size_limited_file && program_under_test.windows) {
+  if (row.output == ChildOutput::size_limited_file && program_under_test.windows) {
     GTEST_SKIP() << "Windows has no file size limit, and no SIGXFSZ for its programs to ignore:"
                     " under Wine that signal ends the process";
   }
-  const ChildOutcome outcome = run_child(power_command(), "2 10\n", GetParam());
-  EXPECT_EQ(outcome.error, "");
-  EXPECT_EQ(outcome.status, 0);
+  const ChildOutcome outcome = run_child(power_command(), "2 10\n", row.output);
+  const bool pipe_row = row.output == ChildOutput::reader_gone ||
+                        row.output == ChildOutput::reader_gone_sigpipe_ignored;
+  if (pipe_row && program_under_test.windows) {
+    // Windows' C runtime names the error of a pipe without a reader as it
+    // will (Wine's: "Invalid argument"): one line, of the same form.
+    const std::string_view form = "power: write error: ";
+    EXPECT_TRUE(outcome.error.starts_with(form) && outcome.error.ends_with("\r\n") &&
+                outcome.error.find('\n') == outcome.error.size() - 1 &&
+                outcome.error.size() > form.size() + 2)
+        << outcome.error;
+    EXPECT_EQ(outcome.status, 1);
+  } else {
+    EXPECT_EQ(outcome.error, with_line_ends(row.error));
+    EXPECT_EQ(outcome.status, row.status);
+  }
 }
 
-std::string output_name(const testing::TestParamInfo<ChildOutput>& test) {
-  return describe(test.param);
+std::string unwritable_output_name(const testing::TestParamInfo<UnwritableOutputRow>& test) {
+  return describe(test.param.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput,
-                         testing::Values(ChildOutput::closed, ChildOutput::full_device,
-                                         ChildOutput::reader_gone, ChildOutput::size_limited_file),
-                         output_name);
+INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput, testing::ValuesIn(unwritable_outputs),
+                         unwritable_output_name);
 
 // A stretch of input, sent `repeat` times over: the test itself never holds
 // the whole input, so that the memory the child is charged with (which starts
