@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The power loop on every CPU model that would run it, against that model's limit.
 
-    check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 [--source-dir=DIR]
-                        [--library=PRESET=LIBRARY ...] [--markdown] [PRESET ...]
+    check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 --clang=clang-19
+                        [--source-dir=DIR] [--library=PRESET=LIBRARY ...] [--markdown]
+                        [--readme=FILE] [PRESET ...]
 
 For each preset given, or each of PRESETS below, takes the power library as
 that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
@@ -14,7 +15,9 @@ as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
 fails when any row is more than 1.10 times its limit, or than the figure
 written beside it in EXCEPTIONS. With --markdown, also prints the rows as a
-Markdown table, those of a preset with the same copy and figure together.
+Markdown table, those of a preset and compiler with the same copy and figure
+together; with --readme, fails unless FILE's table shows the rows of each
+preset and compiler that the run checked as the run gives them.
 """
 
 import argparse
@@ -378,7 +381,8 @@ def platforms_without_presets(source_dir):
     return sorted(platforms - PRESETS.keys() - UNMODELLED_PLATFORMS.keys())
 
 # Rows held to a figure above MAX_RATIO, each with the reason it does not
-# reach the limit: (preset, model) -> (figure, reason).
+# reach the limit: (preset, model) -> (figure, reason), or (preset, model,
+# compiler) for a figure of that compiler's alone.
 GCC_SSE2 = "GCC's SSE2 multiplication of 32-bit lanes keeps to one chain"
 SILVERMONT_FIGURES = ("LLVM gives it Silvermont's figures, a pmulld every 11 cycles; pow knows "
                       "only Silvermont and Airmont to multiply vectors slower than scalars")
@@ -388,7 +392,7 @@ CLANG_ON_IN_ORDER_ARM = ("the in-order core pays for each taken branch; clang's 
 MIPS64_SIGN_EXTENSION = ("GCC keeps a 32-bit product sign-extended in a 64-bit register and makes "
                          "no partial products of that; a 64-bit one multiplies through the one "
                          "HI/LO pair")
-GCC_WITHOUT_RVV = "GCC 12 builds no copy for the vector extension; the riscv64-clang build has one"
+GCC_WITHOUT_RVV = "the GCC build has no copy for the vector extension, which GCC 12 cannot build; the riscv64-clang build has one"
 CLANG_WITHOUT_VECTORS = ("clang's partial products come from its loop vectorizer, which leaves "
                          "alone the loops of a CPU without vector registers")
 GCC_X86_PRESETS = ("default", "windows", "i386")
@@ -398,8 +402,16 @@ EXCEPTIONS = {
     ("default", "bonnell"): (5.01, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
     ("windows", "bonnell"): (5.01, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
     ("i386", "bonnell"): (5.61, f"{GCC_SSE2}, and the in-order core's imul is slower still"),
-    ("libcxx", "bonnell"): (2.63, "clang multiplies four 32-bit lanes with two pmuludq and three "
-                                  "shuffles, which the in-order core does not overlap"),
+    # clang++'s figures differ by version: 14 is Debian 12's, 19 Debian 13's.
+    ("libcxx", "bonnell", "clang 14"): (2.63, "clang multiplies four 32-bit lanes with two pmuludq "
+                                              "and three shuffles, which the in-order core does not "
+                                              "overlap"),
+    ("libcxx", "bonnell", "clang 19"): (3.51, "clang multiplies four 32-bit lanes with two pmuludq "
+                                              "and a round of shuffles for each, which the in-order "
+                                              "core does not overlap"),
+    ("libcxx", "silvermont", "clang 19"): (1.14, "clang 19 unrolls the scalar loop to 8 multiplications "
+                                                 "for each counter and branch, which Silvermont cannot "
+                                                 "overlap with them; clang 14 unrolls it to 16"),
     **{(preset, cpu): (2.76, SILVERMONT_FIGURES) for preset in (*GCC_X86_PRESETS, "libcxx")
        for cpu in ("goldmont", "goldmont-plus", "tremont")},
     ("arm64", "a64fx"): (2.26, "18 chains wanted; GCC unrolls an SVE loop to 8 at most"),
@@ -436,6 +448,18 @@ def run(command, **kwargs):
 # Clang's assembler leaves the offset of a RISC-V branch to the linker, for
 # its relaxation, so the loops of these presets are read from the program.
 LINKED_PRESETS = {"riscv64-clang"}
+
+
+def compiler_of(library):
+    """The compiler and its major version, "clang 19" say, that built the library (or the
+    program), as CMake wrote them down in its build folder."""
+    compiler_file = next((Path(library).parent / "CMakeFiles").glob("*/CMakeCXXCompiler.cmake"))
+    text = compiler_file.read_text()
+    name = re.search(r'^set\(CMAKE_CXX_COMPILER_ID "(\w+)"\)$', text, re.MULTILINE)
+    version = re.search(r'^set\(CMAKE_CXX_COMPILER_VERSION "(\d+)', text, re.MULTILINE)
+    if not name or not version:
+        raise CheckError(f"{compiler_file} names no compiler and version")
+    return f"{name.group(1).lower()} {version.group(1)}"
 
 
 def library_of(preset, source_dir):
@@ -605,7 +629,7 @@ def limit_of(architecture, model, mca):
     return best
 
 
-MARKDOWN_HEADER = "| preset | CPU models (LLVM's names) | copy | x its limit |"
+MARKDOWN_HEADER = "| preset | compiler | CPU models (LLVM's names) | copy | x its limit |"
 
 
 def table_in(readme):
@@ -621,6 +645,32 @@ def table_in(readme):
     return table
 
 
+def rows_by_build(rows):
+    """The rows of a table by the build they are of, its first two cells: preset and compiler."""
+    builds = {}
+    for row in rows:
+        builds.setdefault(tuple(row.split(" | ")[:2]), []).append(row)
+    return builds
+
+
+def stale_builds(readme_table, markdown):
+    """The builds of this run whose rows `readme_table` does not show as this run gives them,
+    and those of its builds that it shows no rows of, as it shows the preset built by another
+    compiler (Debian 12's, say), whose rows this run cannot judge."""
+    if readme_table[:2] != markdown[:2]:
+        return ["the header"], []
+    shown = rows_by_build(readme_table[2:])
+    shown_presets = {preset for preset, _ in shown}
+    stale, unjudged = [], []
+    for build, rows in rows_by_build(markdown[2:]).items():
+        name = " ".join(build).strip("| ")
+        if build not in shown and build[0] in shown_presets:
+            unjudged.append(name)
+        elif shown.get(build) != rows:
+            stale.append(name)
+    return stale, unjudged
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mca", required=True)
@@ -632,7 +682,7 @@ def main():
     parser.add_argument("--markdown", action="store_true",
                         help="also print the rows as a Markdown table")
     parser.add_argument("--readme", type=Path,
-                        help="a file whose table of the rows must be this run's, where every preset runs")
+                        help="a file whose table must show this run's rows of each build it makes")
     parser.add_argument("presets", nargs="*", metavar="PRESET", help=f"one of {', '.join(PRESETS)}")
     arguments = parser.parse_args()
     for preset in arguments.presets:
@@ -659,6 +709,7 @@ def main():
             library = (Path(libraries[preset]) if preset in libraries else
                        library_of(preset, arguments.source_dir))
             copies = copies_in(library, architecture, arguments.objdump)
+            compiler = compiler_of(library)
             models_by_figures = {}
             for model in architecture.models:
                 check_features(architecture, model, arguments.clang)
@@ -669,7 +720,8 @@ def main():
                 rate = lanes / cycles_per_iteration(loop, architecture, model, arguments.mca)
                 limit, by = limit_of(architecture, model, arguments.mca)
                 ratio = limit / rate
-                allowed, reason = EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, ""))
+                allowed, reason = EXCEPTIONS.get((preset, model.cpu, compiler),
+                                                 EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, "")))
                 too_slow = ratio > allowed
                 slow_rows += too_slow
                 verdict = ("  too slow" if too_slow else
@@ -681,20 +733,25 @@ def main():
                 print(f"{preset:<11} {model.cpu:<19} {model.copy:<10} {rate:6.2f} {limit:6.2f} "
                       f"{by:<10} {ratio:7.2f}{verdict}")
                 cpu = model.cpu if same_as == model.cpu else f"{model.cpu} (as {same_as})"
-                table.setdefault((preset, model.copy, f"{ratio:.2f}", reason), []).append(cpu)
+                table.setdefault((preset, compiler, model.copy, f"{ratio:.2f}", reason),
+                                 []).append(cpu)
         except CheckError as error:
             print(f"{preset}: {error}")
             unchecked_presets += 1
-    markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- |"]
-    for (preset, copy, figure, reason), cpus in table.items():
+    markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- | --- |"]
+    for (preset, compiler, copy, figure, reason), cpus in table.items():
         held = f" ({reason})" if reason else ""
-        markdown.append(f"| `{preset}` | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
+        markdown.append(f"| `{preset}` | {compiler} | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
     if arguments.markdown:
         print("\n" + "\n".join(markdown))
-    stale_readme = (bool(arguments.readme) and not arguments.presets
-                    and table_in(arguments.readme) != markdown)
+    stale_readme, unjudged = (stale_builds(table_in(arguments.readme), markdown) if arguments.readme
+                              else ([], []))
+    if unjudged:
+        print(f"\n{arguments.readme}'s table shows {', '.join(unjudged)} built by another "
+              f"compiler only, so this run's rows of them are not compared")
     if stale_readme:
-        print(f"\n{arguments.readme}'s table is not this run's: put in the one that --markdown prints")
+        print(f"\n{arguments.readme}'s table does not show this run's rows of "
+              f"{', '.join(stale_readme)}: put in those that --markdown prints")
     if slow_rows:
         print(f"\n{slow_rows} rows are slower than their limit allows")
     if unchecked_presets:
