@@ -15,6 +15,11 @@ if(POWER_PACKAGE_TESTS)
     set(package_contents bin/power share/man/man1/power.1)
     set(packaged_program bin/power)
     power_require_program(POWER_DPKG_DEB dpkg dpkg-deb)
+    # CPack names the shared libraries of the Debian package through
+    # dpkg-shlibdeps, after `file` has told it which files are programs.
+    if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
+      power_require_program(POWER_FILE file file)
+    endif()
     set(debian_contents usr/bin/power usr/share/man/man1/power.1.gz usr/share/doc/power/copyright
                         usr/share/doc/power/changelog.Debian.gz usr/share/lintian/overrides/power)
     set(static_program OFF)
@@ -94,6 +99,14 @@ if(POWER_PACKAGE_TESTS)
       string(APPEND every_package ".*\\.rpm: -rw-rw-r--")
     endif()
     set_tests_properties(package_control.group_writable_file PROPERTIES PASS_REGULAR_EXPRESSION "${every_package}")
+    # cpack refuses a SOURCE_DATE_EPOCH that is set but is no time, as an
+    # empty one where git is missing.
+    add_test(NAME package_control.empty_source_date_epoch
+             COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH= "${CMAKE_CPACK_COMMAND}"
+                     --config "${PROJECT_BINARY_DIR}/CPackConfig.cmake" -G TGZ
+                     -B "${CMAKE_CURRENT_BINARY_DIR}/package_control.empty_source_date_epoch")
+    set_tests_properties(package_control.empty_source_date_epoch PROPERTIES
+                         PASS_REGULAR_EXPRESSION "SOURCE_DATE_EPOCH is '', not a time")
   endif()
   # Where the program carries its runtime, the packaged program runs alone in
   # an empty root folder.
