@@ -54,7 +54,9 @@ function(power_check_static_link variable options)
   # GNU ld 2.40 does for -z pack-relative-relocs on aarch64: the program
   # links, but without what the option asks for.
   string(REGEX MATCH "warning: [^\n]*ignored" ignored "${link_output}")
-  string(REGEX MATCH "[^\n]*(error|cannot find|undefined reference)[^\n]*" first_error
+  # The linker's own message, not the compiler's command line, whose flags
+  # may name errors too (-Werror=format-security).
+  string(REGEX MATCH "[^\n]*(: error:|cannot find|undefined reference)[^\n]*" first_error
                "${link_output}")
   string(STRIP "${first_error}" first_error)
   if(NOT links AND first_error)
@@ -116,6 +118,7 @@ if(NOT WIN32)
                         "openSUSE's glibc-devel-static")
     endif()
     message(STATUS "power: the program uses the shared runtime: ${POWER_LINKS_STATIC_PIE_WHY_NOT}, "
-                   "and ${POWER_LINKS_STATIC_WHY_NOT}" ${where_to_find})
+                   "and ${POWER_LINKS_STATIC_WHY_NOT}" ${where_to_find}
+                   "; the tests expect this with -DPOWER_EXPECTED_RUNTIME_LINK=shared")
   endif()
 endif()
