@@ -72,9 +72,10 @@ class Architecture:
     # first group), and what tells llvm-mca that size ({group}).
     group_setting: str = ""
     group_instruments: tuple = ()
-    # For scalable vectors: what sets a predicate to a fixed number of
-    # elements (their size's letter and the count), which a loop built for
-    # one vector length multiplies however long the CPU's vectors are.
+    # For scalable vectors: what sets a predicate, or the vector length, to a
+    # fixed number of elements (the groups `count`, and `element`, their size
+    # in bits or its letter), which a loop built for one vector length
+    # multiplies however long the CPU's vectors are.
     predicate_setting: str = ""
     # The features that choose a copy, each with the macro that Clang defines
     # for it under -march, so that a model's features come from LLVM rather
@@ -226,7 +227,7 @@ AARCH64 = Architecture(
                  "z31"),
     ),
     models=aarch64_models(),
-    predicate_setting=r"^ptrue\s+p\d+\.([bhsd]),\s*vl(\d+)",
+    predicate_setting=r"^ptrue\s+p\d+\.(?P<element>[bhsd]),\s*vl(?P<count>\d+)",
 )
 
 
@@ -288,12 +289,12 @@ S390X = Architecture(
 
 
 def riscv64_models(vector_copy):
-    """Every RV64 model of LLVM 19 that llvm-mca runs; those with the vector extension, and
-    their vector length, choose `vector_copy`, where the build has one."""
+    """Every RV64 model of LLVM 19 that llvm-mca runs; those with the vector extension choose
+    the copy that `vector_copy` gives for their vector length."""
     vector_bits = {"sifive-x280": 512, "sifive-p670": 128}
     cpus = ("rocket-rv64 sifive-7-series sifive-s21 sifive-s51 sifive-s54 sifive-s76 sifive-u54 "
             "sifive-u74 sifive-p450 sifive-p670 sifive-x280 syntacore-scr3-rv64 xiangshan-nanhu")
-    return models_of(cpus, "v", vector_bits, lambda bits: vector_copy or "baseline")
+    return models_of(cpus, "v", vector_bits, vector_copy)
 
 
 RISCV64 = Architecture(
@@ -312,13 +313,17 @@ RISCV64 = Architecture(
         *(Multiply("v", 0, "vmul.vv {acc}, {acc}, {base}", registers("v{}", range(group, 32, group)),
                    "v0", group=group) for group in (1, 2, 4, 8)),
     ),
-    group_setting=r"^vsetvli .*\be32, m(\d)\b",
+    # vsetvli for the longest vectors its register groups hold, vsetivli
+    # (GCC's, with vectors of the length -march promises) for as many
+    # elements as it says.
+    group_setting=r"^vseti?vli .*\be32, m(\d)\b",
     group_instruments=("# LLVM-MCA-RISCV-LMUL M{group}", "# LLVM-MCA-RISCV-SEW E32"),
-    models=riscv64_models(vector_copy=""),
+    predicate_setting=r"^vsetivli \w+, (?P<count>\d+), e(?P<element>\d+),",
+    models=riscv64_models(lambda bits: "rvv512" if bits >= 512 else "rvv"),
 )
 
-# Clang's build has the copy for the vector extension, which GCC 12 cannot build.
-RISCV64_CLANG = dataclasses.replace(RISCV64, models=riscv64_models(vector_copy="rvv"))
+# GCC 12 builds no copy for the vector extension: every model runs the baseline.
+RISCV64_WITHOUT_RVV = dataclasses.replace(RISCV64, models=riscv64_models(lambda bits: "baseline"))
 
 # MIPS's 32-bit multiplication into a general-purpose register (mul), and
 # through the one HI/LO pair (mult, multu, and dmult, dmultu for 64 bits).
@@ -363,10 +368,14 @@ PRESETS = {
     "ppc64el": PPC64EL,
     "s390x": S390X,
     "riscv64": RISCV64,
-    "riscv64-clang": RISCV64_CLANG,
+    "riscv64-clang": RISCV64,
     "mips64el": MIPS64EL,
     "mipsel": MIPSEL,
 }
+
+# A preset's architecture where its compiler builds other copies than the
+# preset's own: (preset, compiler) -> architecture.
+COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): RISCV64_WITHOUT_RVV}
 
 # The platforms (cmake/toolchains/NAME.cmake) whose loop no LLVM model can
 # check, with the reason; every other platform must be in PRESETS.
@@ -392,7 +401,7 @@ CLANG_ON_IN_ORDER_ARM = ("the in-order core pays for each taken branch; clang's 
 MIPS64_SIGN_EXTENSION = ("GCC keeps a 32-bit product sign-extended in a 64-bit register and makes "
                          "no partial products of that; a 64-bit one multiplies through the one "
                          "HI/LO pair")
-GCC_WITHOUT_RVV = "the GCC build has no copy for the vector extension, which GCC 12 cannot build; the riscv64-clang build has one"
+GCC_WITHOUT_RVV = "GCC 12 builds no copy for the vector extension, which GCC 14 does"
 CLANG_WITHOUT_VECTORS = ("clang's partial products come from its loop vectorizer, which leaves "
                          "alone the loops of a CPU without vector registers")
 GCC_X86_PRESETS = ("default", "windows", "i386")
@@ -422,8 +431,8 @@ EXCEPTIONS = {
         (1.14, "cortex-a55 cortex-r82 cortex-r82ae")) for cpu in cpus.split()},
     **{("mips64el", cpu): (5.02, MIPS64_SIGN_EXTENSION)
        for cpu in ("mips64r2", "mips64r3", "mips64r5", "octeon", "octeon+")},
-    ("riscv64", "sifive-p670"): (8.01, GCC_WITHOUT_RVV),
-    ("riscv64", "sifive-x280"): (7.60, GCC_WITHOUT_RVV),
+    ("riscv64", "sifive-p670", "gnu 12"): (8.01, GCC_WITHOUT_RVV),
+    ("riscv64", "sifive-x280", "gnu 12"): (7.60, GCC_WITHOUT_RVV),
     **{("riscv64-clang", cpu): (figure, CLANG_WITHOUT_VECTORS) for figure, cpus in (
         (6.02, "xiangshan-nanhu"),
         (5.01, "rocket-rv64 sifive-s21 sifive-s51 sifive-s54 sifive-u54"),
@@ -536,10 +545,14 @@ def group_before(instructions, start, architecture):
 
 
 def active_bits_before(instructions, start, architecture):
-    """The bits that the predicate last set before `start` makes active, or None for all."""
+    """The bits that the predicate or vector length last set before `start` makes active, or
+    None for all."""
     element_bits = {"b": 8, "h": 16, "s": 32, "d": 64}
     setting = last_setting_before(instructions, start, architecture.predicate_setting)
-    return element_bits[setting.group(1)] * int(setting.group(2)) if setting else None
+    if not setting:
+        return None
+    element = setting.group("element")
+    return (element_bits.get(element) or int(element)) * int(setting.group("count"))
 
 
 def main_loop(instructions, architecture, vector_bits):
@@ -552,7 +565,8 @@ def main_loop(instructions, architecture, vector_bits):
             continue
         group = group_before(instructions, start, architecture)
         active_bits = active_bits_before(instructions, start, architecture)
-        loop_bits = min(vector_bits, active_bits) if active_bits else vector_bits
+        group_bits = vector_bits * group
+        loop_bits = min(group_bits, active_bits) if active_bits else group_bits
         body = [t for a, t in instructions[: index + 1] if a >= start]
         if any(branch_target(t, architecture) is not None for t in body[:-1]):
             continue
@@ -562,7 +576,7 @@ def main_loop(instructions, architecture, vector_bits):
         # The names the disassembler gave to immediates, which no assembler reads.
         loop = [*(NAME.sub("", t) for t in body[:-1]), branch[0],
                 *(NAME.sub("", t) for t in branch[1:])]
-        lanes = sum(lanes_of(t, architecture, loop_bits * group) for t in loop)
+        lanes = sum(lanes_of(t, architecture, loop_bits) for t in loop)
         if lanes and (best is None or lanes > best[1]):
             prologue = [".set noreorder"] if architecture.delay_slot else []
             prologue += [line.format(group=group) for line in architecture.group_instruments]
@@ -710,6 +724,7 @@ def main():
                        library_of(preset, arguments.source_dir))
             copies = copies_in(library, architecture, arguments.objdump)
             compiler = compiler_of(library)
+            architecture = COMPILER_ARCHITECTURES.get((preset, compiler), architecture)
             models_by_figures = {}
             for model in architecture.models:
                 check_features(architecture, model, arguments.clang)

@@ -65,12 +65,17 @@ else()
   if(POWER_BUILDS_NEON_COPY)
     power_add_copy(neon 8 MULTIPLIES 16 -mfpu=neon)
   endif()
-  # RISC-V's vector instructions work on groups of registers: in groups of
-  # eight, the 32 registers hold four products, each instruction as many
-  # lanes as SiFive's X280 and P670 multiply in several cycles, which covers
-  # the multiplication's latency.
+  # RISC-V's vector instructions work on groups of registers: four products
+  # in groups of four (GCC) or eight (Clang) registers, each instruction as
+  # many lanes as SiFive's X280 and P670 multiply in several cycles, which
+  # covers the multiplication's latency. GCC builds vectors of the least
+  # length that -march promises, which for RVV 1.0 is 128 bits: the X280's
+  # 512-bit vectors want a copy of their own, which runs only where vectors
+  # are at least that long. Clang builds the loop for any length either way.
   if(POWER_BUILDS_RVV_COPY)
-    power_add_copy(rvv 4 MULTIPLIES 16 -march=rv64gcv "SHELL:-mllvm -riscv-v-register-bit-width-lmul=8")
+    set(rvv_groups "$<${gnu}:-mrvv-max-lmul=m4>" "$<${clang}:SHELL:-mllvm -riscv-v-register-bit-width-lmul=8>")
+    power_add_copy(rvv512 4 MULTIPLIES 64 -march=rv64gcv_zvl512b ${rvv_groups})
+    power_add_copy(rvv 4 MULTIPLIES 16 -march=rv64gcv ${rvv_groups})
   endif()
   # The in-order RISC-V cores (Rocket, SiFive's U54 and S51) cannot overlap
   # the loop's counter and branch with the multiplications, so the loop is

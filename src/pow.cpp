@@ -196,17 +196,34 @@ constexpr std::array copies = {
 
 #elif POWER_HAS_RVV_COPY
 
-CpuReading read_this_cpu() { return {getauxval(AT_HWCAP)}; }
+// The vector length in bytes, from the CSR vlenb (written by its number,
+// 0xc22, which the assembler takes without the vector extension), which only
+// a CPU with that extension can read. Volatile, so that it is never read
+// ahead of the check that the CPU has it.
+int this_vector_bytes() {
+  unsigned long bytes = 0;
+  asm volatile("csrr %0, 0xc22" : "=r"(bytes));
+  return static_cast<int>(bytes);
+}
+
+CpuReading read_this_cpu() { return {getauxval(AT_HWCAP), this_vector_bytes}; }
 
 // The vector extension, by the bit of its letter in the kernel's report,
-// which the kernel sets only where a process may use it. The copy is built
-// for vectors of any length, so the length needs no check.
+// which the kernel sets only where a process may use it.
 bool runs_rvv(const CpuReading& cpu) {
   constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
   return (cpu.hardware_capabilities & vector_extension) != 0;
 }
 
+// The long copy is built for vectors of 512 bits or more: on shorter ones
+// it would compute too few lanes.
+bool runs_rvv512(const CpuReading& cpu) {
+  constexpr int bytes_in_512_bits = 64;
+  return runs_rvv(cpu) && cpu.vector_bytes() >= bytes_in_512_bits;
+}
+
 constexpr std::array copies = {
+    PowCopy{"rvv512", pow_rvv512, runs_rvv512, runs_rvv512},
     PowCopy{"rvv", pow_rvv, runs_rvv, runs_rvv},
     PowCopy{"baseline", pow_baseline, any_cpu, any_cpu},
 };

@@ -54,7 +54,17 @@ struct Arm64Reading {
 };
 using CpuReading = Arm64Reading;
 
-#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_RVV_COPY
+#elif POWER_HAS_RVV_COPY
+
+struct Riscv64Reading {
+  // The kernel's AT_HWCAP.
+  unsigned long hardware_capabilities;
+  // The vector length in bytes: read only on a CPU with the vector extension.
+  int (*vector_bytes)();
+};
+using CpuReading = Riscv64Reading;
+
+#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
 
 struct HardwareCapabilitiesReading {
   // The kernel's AT_HWCAP.

@@ -163,31 +163,35 @@ TEST(CopyRule, X86CopyForEachClassOfCpu) {
   }
 }
 
-#elif POWER_HAS_SVE512_COPY
+#elif POWER_HAS_SVE512_COPY || POWER_HAS_RVV_COPY
 
-// The kernel's AT_HWCAP bits for arm64.
-constexpr unsigned long asimd = 1UL << 1U;
-constexpr unsigned long sve = 1UL << 22U;
-
+// A vector length, in bytes, as the reading gives it.
 template <int bytes>
 int vector_bytes() {
   return bytes;
 }
 
-// The length is a system call, so a CPU without SVE must not be asked it.
+// The length is a system call (arm64) or an instruction that only a CPU with
+// vectors runs (RISC-V), so a CPU without them must not be asked it.
 int length_not_needed() {
-  ADD_FAILURE() << "the SVE vector length was asked of a CPU without SVE";
+  ADD_FAILURE() << "the vector length was asked of a CPU without the vector unit";
   return 0;
 }
 
-struct SveRuleRow {
+struct VectorLengthRow {
   const char* cpu;
   CpuReading reading;
   const char* copy;
 };
 
+#if POWER_HAS_SVE512_COPY
+
+// The kernel's AT_HWCAP bits for arm64.
+constexpr unsigned long asimd = 1UL << 1U;
+constexpr unsigned long sve = 1UL << 22U;
+
 TEST(CopyRule, Arm64CopyForEachSveLength) {
-  const auto rows = std::to_array<SveRuleRow>({
+  const auto rows = std::to_array<VectorLengthRow>({
       {"no SVE", {asimd, length_not_needed}, "baseline"},
       {"128-bit SVE (Neoverse N2)", {asimd | sve, vector_bytes<16>}, "baseline"},
       {"256-bit SVE (Neoverse V1)", {asimd | sve, vector_bytes<32>}, "baseline"},
@@ -195,12 +199,36 @@ TEST(CopyRule, Arm64CopyForEachSveLength) {
       {"1024-bit SVE", {asimd | sve, vector_bytes<128>}, "baseline"},
       {"2048-bit SVE", {asimd | sve, vector_bytes<256>}, "baseline"},
   });
-  for (const SveRuleRow& row : rows) {
+  for (const VectorLengthRow& row : rows) {
     EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
   }
 }
 
-#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_RVV_COPY
+#else
+
+// The kernel's AT_HWCAP bits for RISC-V: one for each letter of the ISA.
+constexpr unsigned long rv64gc = (1UL << ('I' - 'A')) | (1UL << ('M' - 'A')) |
+                                 (1UL << ('A' - 'A')) | (1UL << ('F' - 'A')) |
+                                 (1UL << ('D' - 'A')) | (1UL << ('C' - 'A'));
+constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
+
+TEST(CopyRule, Riscv64CopyForEachVectorLength) {
+  const auto rows = std::to_array<VectorLengthRow>({
+      {"RV64GC", {rv64gc, length_not_needed}, "baseline"},
+      {"128-bit vectors (P670)", {rv64gc | vector_extension, vector_bytes<16>}, "rvv"},
+      {"256-bit vectors", {rv64gc | vector_extension, vector_bytes<32>}, "rvv"},
+      {"512-bit vectors (X280)", {rv64gc | vector_extension, vector_bytes<64>}, "rvv512"},
+      {"1024-bit vectors", {rv64gc | vector_extension, vector_bytes<128>}, "rvv512"},
+      {"65536-bit vectors", {rv64gc | vector_extension, vector_bytes<8192>}, "rvv512"},
+  });
+  for (const VectorLengthRow& row : rows) {
+    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
+  }
+}
+
+#endif
+
+#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
 
 struct HardwareCapabilitiesRow {
   const char* cpu;
@@ -218,7 +246,7 @@ constexpr auto rows = std::to_array<HardwareCapabilitiesRow>({
     {"ARMv7 without NEON", vfp | vfpv3, "baseline"},
     {"ARMv7 with NEON", vfp | neon | vfpv3, "neon"},
 });
-#elif POWER_HAS_VECTOR_COPY
+#else
 constexpr unsigned long high_gprs = 1UL << 9U;
 constexpr unsigned long vector_facility = 1UL << 11U;
 constexpr unsigned long vector_enhancements = 1UL << 13U;
@@ -226,15 +254,6 @@ constexpr auto rows = std::to_array<HardwareCapabilitiesRow>({
     {"zEC12", high_gprs, "baseline"},
     {"z13", high_gprs | vector_facility, "vector"},
     {"z14", high_gprs | vector_facility | vector_enhancements, "vector"},
-});
-#else
-constexpr unsigned long rv64gc = (1UL << ('I' - 'A')) | (1UL << ('M' - 'A')) |
-                                 (1UL << ('A' - 'A')) | (1UL << ('F' - 'A')) |
-                                 (1UL << ('D' - 'A')) | (1UL << ('C' - 'A'));
-constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
-constexpr auto rows = std::to_array<HardwareCapabilitiesRow>({
-    {"RV64GC", rv64gc, "baseline"},
-    {"RV64GCV", rv64gc | vector_extension, "rvv"},
 });
 #endif
 

@@ -243,9 +243,16 @@ std::string copy_the_cpu_calls_for() {
   }
   return vector_bytes == 512 / 8 ? "sve512" : "baseline";
 #elif POWER_HAS_RVV_COPY
-  // The bit of the vector extension, V, in the kernel's hardware capabilities.
+  // The bit of the vector extension, V, in the kernel's hardware
+  // capabilities; where it is set, the vector length in bytes, from the CSR
+  // vlenb (0xc22). Volatile, so that the CSR is never read ahead of the check.
   constexpr unsigned long vector_extension = 1UL << 21U;
-  return (getauxval(AT_HWCAP) & vector_extension) != 0 ? "rvv" : "baseline";
+  if ((getauxval(AT_HWCAP) & vector_extension) == 0) {
+    return "baseline";
+  }
+  unsigned long vector_bytes = 0;
+  asm volatile("csrr %0, 0xc22" : "=r"(vector_bytes));
+  return vector_bytes >= 512 / 8 ? "rvv512" : "rvv";
 #else
   return "baseline";
 #endif
