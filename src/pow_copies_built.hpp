@@ -29,8 +29,8 @@
 #endif
 // Clang vectorises the loop for RISC-V's vector extension, RVV 1.0, from
 // version 17 on, and GCC from 14 on; GCC 12 cannot.
-#if ((defined(__clang__) && __clang_major__ >= 17) ||                             \
-     (!defined(__clang__) && defined(__GNUC__) && __GNUC__ >= 14)) &&            \
+#if ((defined(__clang__) && __clang_major__ >= 17) ||                 \
+     (!defined(__clang__) && defined(__GNUC__) && __GNUC__ >= 14)) && \
     defined(__riscv) && __riscv_xlen == 64 && defined(__linux__)
 #define POWER_HAS_RVV_COPY 1
 #else
