@@ -16,6 +16,10 @@ expect_answer() {
 must_reject() {
   local pattern="$1" output status=0
   shift
+  if [[ -z "$pattern" ]]; then
+    echo "must_reject needs the pattern of the output it expects: $*" >&2
+    exit 1
+  fi
   output="$("$@" 2>&1)" || status=$?
   if ((status == 0)) || ! grep -qE "$pattern" <<<"$output"; then
     printf 'A check passed an input it must reject (status %s): %s\n%s\n' "$status" "$*" "$output" >&2
@@ -53,4 +57,53 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
   fi
+}
+
+# The platforms, by their toolchain files, that the table of platforms in
+# the file given (BUILDING.md) has no row for, one a line.
+platforms_without_rows() {
+  local toolchain platform
+  for toolchain in cmake/toolchains/*.cmake; do
+    platform="$(basename "$toolchain" .cmake)"
+    if ! grep -qE "^\| [^|]+ \| \`$platform\` +\|" "$1"; then
+      echo "$platform"
+    fi
+  done
+}
+
+# The helpers above, each shown an input it must reject and one it must
+# pass, before anything is built on their word.
+check_helpers() {
+  local scratch status
+  scratch="$(mktemp -d)"
+  # must_reject passes a command that fails with the output asked for...
+  (must_reject "expected words" bash -c 'echo "the expected words"; exit 1') 2>/dev/null
+  # ...and fails one that passes, and one that fails with other output.
+  status=0
+  (must_reject "expected words" bash -c 'echo "the expected words"') 2>/dev/null || status=$?
+  if ((status == 0)); then
+    echo "must_reject passed a command that succeeds" >&2
+    exit 1
+  fi
+  status=0
+  (must_reject "expected words" bash -c 'echo "other words"; exit 1') 2>/dev/null || status=$?
+  if ((status == 0)); then
+    echo "must_reject passed a command that fails with other output" >&2
+    exit 1
+  fi
+  status=0
+  (must_reject "" bash -c 'exit 1') 2>/dev/null || status=$?
+  if ((status == 0)); then
+    echo "must_reject passed a command with no pattern to hold its output to" >&2
+    exit 1
+  fi
+  # The row check finds the row that a table lacks, where the platform is
+  # still named elsewhere.
+  grep -v '`mipsel`' BUILDING.md >"$scratch/BUILDING.md"
+  echo "mipsel, named outside the table" >>"$scratch/BUILDING.md"
+  if [[ -n "$(platforms_without_rows BUILDING.md)" || "$(platforms_without_rows "$scratch/BUILDING.md")" != mipsel ]]; then
+    echo "the check of BUILDING.md's table of platforms does not find a missing row" >&2
+    exit 1
+  fi
+  rm -rf "$scratch"
 }
