@@ -37,6 +37,7 @@ if(POWER_PACKAGE_TESTS)
     set(package_options
         -D "DPKG_DEB=${POWER_DPKG_DEB}" -D "DEB_CONTENTS=${debian_contents}"
         -D DEB_PROGRAM=usr/bin/power -D "DPKG_ARCHITECTURE=${POWER_DPKG_ARCHITECTURE}"
+        -D "CHANGELOG_TEMPLATE=${PROJECT_SOURCE_DIR}/cmake/packaging/debian/changelog.in"
         -D "TRIPLET=${triplet}" -D "STATIC=${static_program}")
     # lintian reads each platform's package, where it has lintian: the
     # overrides differ with the link.

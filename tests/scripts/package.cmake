@@ -3,6 +3,7 @@
 #       -D "DIALOGUE_TEST=dialogue_test;--launcher=...;..." -D ROW=FILTER [-D WINDOWS=ON]
 #       [-D DPKG_DEB=dpkg-deb -D DPKG_ARCHITECTURE=dpkg-architecture -D TRIPLET=x86_64-linux-gnu
 #        -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power -D STATIC=ON
+#        -D CHANGELOG_TEMPLATE=.../changelog.in
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
 #         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64
@@ -20,8 +21,9 @@
 # architecture for the compiler's TRIPLET: unpacked with dpkg-deb, it holds
 # exactly DEB_CONTENTS, and DEB_PROGRAM passes the row; its fields name that
 # architecture, depend on nothing for a STATIC program, and its changelog
-# names this VERSION; with LINTIAN, lintian finds nothing in it. With RPM,
-# the RPM package too: unpacked with rpm2cpio and cpio, it holds exactly
+# names this VERSION, as CHANGELOG_TEMPLATE made at another version names
+# that; with LINTIAN, lintian finds nothing in it. With RPM, the RPM package
+# too: unpacked with rpm2cpio and cpio, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
 # PROGRAM_BITS-bit program of TRIPLET, and, for a STATIC program, no library;
@@ -200,11 +202,23 @@ expect_fields("${deb}" "${fields}" "${fields}"
               "Package: power\nVersion: ${VERSION}-1\nArchitecture: ${architecture}\n"
               "\nDepends: [^\n]*libc6")
 
+# The changelog names this version, and so does its template made at another
+# one, where a version written into it would show.
+function(expect_changelog_of changelog version what)
+  if(NOT changelog MATCHES "^power \\(${version}-1\\) ")
+    message(FATAL_ERROR "${what}'s newest entry is not for ${version}-1:\n${changelog}")
+  endif()
+endfunction()
 execute_process(COMMAND gzip -dc "${deb_root}/usr/share/doc/power/changelog.Debian.gz"
                 OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
-if(NOT changelog MATCHES "^power \\(${VERSION}-1\\) ")
-  message(FATAL_ERROR "the changelog's newest entry is not for ${VERSION}-1:\n${changelog}")
-endif()
+expect_changelog_of("${changelog}" "${VERSION}" "the changelog")
+block()
+  set(PROJECT_VERSION 2.4.7)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  configure_file("${CHANGELOG_TEMPLATE}" "${SCRATCH}/changelog-2.4.7" @ONLY)
+  file(READ "${SCRATCH}/changelog-2.4.7" changelog)
+  expect_changelog_of("${changelog}" 2.4.7 "the changelog's template made at 2.4.7")
+endblock()
 
 if(LINTIAN)
   power_run_lintian("${LINTIAN}" "${deb}")
