@@ -107,6 +107,13 @@ if(POWER_EMULATED_CPU_TESTS)
     power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*" "")
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
   endif()
+  # And on x86, a row that names the family and model of another CPU than
+  # the one it runs (Penryn's, for a Haswell), which must fail too.
+  if(POWER_BUILDS_X86_COPIES AND NOT WIN32)
+    power_add_cpu_row(emulated_cpu_control.other_signature Haswell avx2_intel "Dispatch.*:Builds/Power.*/pow"
+                      6.23)
+    set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)
+  endif()
 endif()
 # glibc can hide instruction sets from a program (GLIBC_TUNABLES, read as
 # the process starts): pow, which reads glibc's report, must then choose as
