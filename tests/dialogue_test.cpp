@@ -315,11 +315,20 @@ class LargeInputs : public testing::TestWithParam<LargeInput> {};
 
 // Input is a stream: however long a number or a run of blanks, the program
 // holds no more than a buffer of it.
+// How many times a piece is sent: under an emulator, which runs the program
+// tens of times as slowly, a quarter as many, 16 MiB in all, which still
+// outgrows the memory limit below twice over.
+std::size_t repeats_of(const Piece& piece) {
+  constexpr std::size_t emulated_share = 4;
+  const bool emulated = !program_under_test.launcher.empty();
+  return emulated && piece.repeat > 1 ? piece.repeat / emulated_share : piece.repeat;
+}
+
 TEST_P(LargeInputs, AreReadInSmallMemory) {
   const LargeInput& row = GetParam();
   ChildProcess child(power_command());
   for (const Piece& piece : row.input) {
-    for (std::size_t i = 0; i < piece.repeat; ++i) {
+    for (std::size_t i = 0; i < repeats_of(piece); ++i) {
       child.send(piece.text);
     }
   }
