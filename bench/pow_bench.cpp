@@ -60,8 +60,10 @@ double fastest_of(const std::vector<double>& times) {
 using Row = benchmark::internal::Benchmark*;
 
 // A row of the table, registered as `run`; main gives it its exponents.
+// Google Benchmark 1.7 takes the name as a C string alone.
 template <typename Run>
 Row add_row(const std::string& name, const Run& run) {
+  // NOLINTNEXTLINE(readability-redundant-string-cstr)
   return benchmark::RegisterBenchmark(name.c_str(), run)
       ->Unit(benchmark::kMicrosecond)
       ->ComputeStatistics("min", fastest_of);

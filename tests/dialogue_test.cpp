@@ -238,33 +238,46 @@ const auto unwritable_outputs = std::to_array<UnwritableOutputRow>({
     {ChildOutput::size_limited_file, "power: write error: File too large\n", 1},
 });
 
+// The program's line for a failed write with the error's name as "...", for
+// a C runtime that names an error as it will; any other text as it is.
+std::string with_error_unnamed(const std::string& error) {
+  const std::string_view form = "power: write error: ";
+  const std::string_view line_end = program_under_test.windows ? "\r\n" : "\n";
+  const bool one_line = error.find('\n') == error.size() - 1 && error.ends_with(line_end);
+  if (!one_line || !error.starts_with(form) || error.size() <= form.size() + line_end.size()) {
+    return error;
+  }
+  return std::string(form) + "..." + std::string(line_end);
+}
+
 class UnwritableOutput : public testing::TestWithParam<UnwritableOutputRow> {};
+
+// Why the row cannot run here, or "".
+std::string_view why_not_here(const UnwritableOutputRow& row) {
+  if (row.output == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
+    return "this system has no /dev/full";
+  }
+  if (row.output == ChildOutput::size_limited_file && program_under_test.windows) {
+    return "Windows has no file size limit, and no SIGXFSZ for its programs to ignore:"
+           " under Wine that signal ends the process";
+  }
+  return "";
+}
 
 TEST_P(UnwritableOutput, FailsAndSaysWhy) {
   const UnwritableOutputRow& row = GetParam();
-  if (row.output == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
-    GTEST_SKIP() << "this system has no /dev/full";
-  }
-  if (row.output == ChildOutput::size_limited_file && program_under_test.windows) {
-    GTEST_SKIP() << "Windows has no file size limit, and no SIGXFSZ for its programs to ignore:"
-                    " under Wine that signal ends the process";
+  if (const std::string_view why_not = why_not_here(row); !why_not.empty()) {
+    GTEST_SKIP() << why_not;
   }
   const ChildOutcome outcome = run_child(power_command(), "2 10\n", row.output);
-  const bool pipe_row = row.output == ChildOutput::reader_gone ||
-                        row.output == ChildOutput::reader_gone_sigpipe_ignored;
-  if (pipe_row && program_under_test.windows) {
-    // Windows' C runtime names the error of a pipe without a reader as it
-    // will (Wine's: "Invalid argument"): one line, of the same form.
-    const std::string_view form = "power: write error: ";
-    EXPECT_TRUE(outcome.error.starts_with(form) && outcome.error.ends_with("\r\n") &&
-                outcome.error.find('\n') == outcome.error.size() - 1 &&
-                outcome.error.size() > form.size() + 2)
-        << outcome.error;
-    EXPECT_EQ(outcome.status, 1);
-  } else {
-    EXPECT_EQ(outcome.error, with_line_ends(row.error));
-    EXPECT_EQ(outcome.status, row.status);
-  }
+  // Windows knows no SIGPIPE, and its C runtime names the error of a pipe
+  // without a reader as it will (Wine's: "Invalid argument").
+  const bool windows_pipe =
+      program_under_test.windows && (row.output == ChildOutput::reader_gone ||
+                                     row.output == ChildOutput::reader_gone_sigpipe_ignored);
+  const std::string error = windows_pipe ? with_error_unnamed(outcome.error) : outcome.error;
+  EXPECT_EQ(error, with_line_ends(windows_pipe ? "power: write error: ...\n" : row.error));
+  EXPECT_EQ(outcome.status, windows_pipe ? 1 : row.status);
 }
 
 std::string unwritable_output_name(const testing::TestParamInfo<UnwritableOutputRow>& test) {
