@@ -685,6 +685,30 @@ def stale_builds(readme_table, markdown):
     return stale, unjudged
 
 
+def is_too_slow(ratio, allowed):
+    return ratio > allowed
+
+
+def failed_controls(clang):
+    """The controls of the check's own bounds that it passes, which it must reject: a row
+    just above MAX_RATIO, a model given other features than its -march has, and a README
+    table with one figure altered."""
+    failed = []
+    if not is_too_slow(1.11, MAX_RATIO):
+        failed.append("a row at 1.11 of its limit passes")
+    try:
+        check_features(X86_64, Model("haswell", "sse4_1", frozenset({"sse4.1"})), clang)
+        failed.append("haswell given SSE4.1 alone passes, where its -march has AVX2")
+    except CheckError:
+        pass
+    markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- | --- |",
+                "| `default` | gnu 14 | haswell | `avx2_intel` | 1.00 |"]
+    altered = [*markdown[:2], "| `default` | gnu 14 | haswell | `avx2_intel` | 1.01 |"]
+    if stale_builds(markdown, markdown) != ([], []) or not stale_builds(altered, markdown)[0]:
+        failed.append("a README table with a figure altered passes, or one unaltered fails")
+    return failed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mca", required=True)
@@ -703,6 +727,10 @@ def main():
         if preset not in PRESETS:
             parser.error(f"no architecture is known for the preset {preset}")
     libraries = dict(given.split("=", 1) for given in arguments.library)
+    controls = failed_controls(arguments.clang)
+    if controls:
+        print(f"The check passes what it must reject: {'; '.join(controls)}")
+        return 1
     unlisted = platforms_without_presets(arguments.source_dir)
     if unlisted:
         print(f"No architecture is given for the platforms {', '.join(unlisted)}: add each to "
@@ -737,7 +765,7 @@ def main():
                 ratio = limit / rate
                 allowed, reason = EXCEPTIONS.get((preset, model.cpu, compiler),
                                                  EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, "")))
-                too_slow = ratio > allowed
+                too_slow = is_too_slow(ratio, allowed)
                 slow_rows += too_slow
                 verdict = ("  too slow" if too_slow else
                            f"  held to {allowed:.2f}: {reason}" if reason else "")
