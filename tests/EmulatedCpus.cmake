@@ -119,8 +119,10 @@ endif()
 # the process starts): pow, which reads glibc's report, must then choose as
 # on a CPU without them, and the test's own reading of the CPU is told what
 # was hidden. On this machine's CPU, as qemu hides AVX-512 itself.
+set(glibc_hidden_sets)
 if(POWER_READS_C_LIBRARY_CPU_FEATURES AND NOT CMAKE_CROSSCOMPILING)
   foreach(hidden IN ITEMS AVX512F AVX512F,AVX2)
+    list(APPEND glibc_hidden_sets ${hidden})
     string(REPLACE "," ",-" tunable "-${hidden}")
     string(REPLACE "," "-" name "${hidden}")
     add_test(NAME glibc_hides.${name} COMMAND pow_test --gtest_filter=Dispatch.*:Builds/Power.*/pow)
@@ -149,4 +151,9 @@ if(expected_cpus AND NOT registered_cpus STREQUAL expected_cpus)
   message(FATAL_ERROR "The build tests the emulated CPUs '${emulated_cpus}', where the configuration "
                       "expects '${POWER_EXPECTED_EMULATED_CPUS}' (POWER_EMULATED_CPU_TESTS is "
                       "${POWER_EMULATED_CPU_TESTS})")
+endif()
+# And so for the sets of instruction sets that glibc is told to hide.
+if(POWER_EXPECTED_GLIBC_HIDDEN_SETS AND NOT glibc_hidden_sets STREQUAL POWER_EXPECTED_GLIBC_HIDDEN_SETS)
+  message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
+                      "expects '${POWER_EXPECTED_GLIBC_HIDDEN_SETS}'")
 endif()
