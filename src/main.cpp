@@ -9,12 +9,12 @@
 
 namespace {
 
-// The run's answer is its output: when that could not all be written, the
-// run has failed, and says so on standard error as console tools do, with
-// the failed write's error, which errno still holds where nothing since has
-// set it.
+// The run's answer is its output, written and flushed by then: when any of
+// it could not be written, standard output has failed, and the run with it;
+// it says so on standard error as console tools do, with the failed write's
+// error, which errno still holds where nothing since has set it.
 int status_of_output() {
-  if (std::cout.flush()) {
+  if (std::cout) {
     return EXIT_SUCCESS;
   }
   const int error = errno;
