@@ -79,20 +79,17 @@ if(POWER_EMULATED_CPU_TESTS)
     # z13's vector facility alone, without the enhancements of z14 and later.
     power_add_emulated_cpu_test("max,vxeh=off,vxeh2=off,vxpdeh=off" vector max-with-z13-vector-facility)
     power_add_emulated_cpu_test("max,vx=off,vxeh=off,vxeh2=off,vxpdeh=off" baseline max-without-vector)
-  elseif(POWER_BUILDS_RVV_COPY)
-    # Vectors on each side of the long copy's 512 bits, and none.
-    foreach(bits IN ITEMS 128 256)
-      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" rvv rv64-with-${bits}-bit-vectors)
-    endforeach()
-    foreach(bits IN ITEMS 512 1024)
-      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" rvv512 rv64-with-${bits}-bit-vectors)
-    endforeach()
-    power_add_emulated_cpu_test("rv64,v=false" baseline rv64-without-vectors)
   elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "riscv64")
-    # The same CPUs, for a compiler that builds no vector copy (GCC 12): every
-    # one of them runs the baseline.
+    # Vectors on each side of the long copy's 512 bits, and none. A compiler
+    # that builds no vector copy (GCC 12) runs the baseline on every one.
     foreach(bits IN ITEMS 128 256 512 1024)
-      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" baseline rv64-with-${bits}-bit-vectors)
+      set(copy baseline)
+      if(POWER_BUILDS_RVV_COPY AND bits LESS 512)
+        set(copy rvv)
+      elseif(POWER_BUILDS_RVV_COPY)
+        set(copy rvv512)
+      endif()
+      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" ${copy} rv64-with-${bits}-bit-vectors)
     endforeach()
     power_add_emulated_cpu_test("rv64,v=false" baseline rv64-without-vectors)
   elseif(POWER_BUILDS_SVE512_COPY)

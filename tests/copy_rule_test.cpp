@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "pow_copies.hpp"
@@ -184,6 +185,12 @@ struct VectorLengthRow {
   const char* copy;
 };
 
+void expect_copy_for_each(std::span<const VectorLengthRow> rows) {
+  for (const VectorLengthRow& row : rows) {
+    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
+  }
+}
+
 #if POWER_HAS_SVE512_COPY
 
 // The kernel's AT_HWCAP bits for arm64.
@@ -199,9 +206,7 @@ TEST(CopyRule, Arm64CopyForEachSveLength) {
       {"1024-bit SVE", {asimd | sve, vector_bytes<128>}, "baseline"},
       {"2048-bit SVE", {asimd | sve, vector_bytes<256>}, "baseline"},
   });
-  for (const VectorLengthRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
-  }
+  expect_copy_for_each(rows);
 }
 
 #else
@@ -221,9 +226,7 @@ TEST(CopyRule, Riscv64CopyForEachVectorLength) {
       {"1024-bit vectors", {rv64gc | vector_extension, vector_bytes<128>}, "rvv512"},
       {"65536-bit vectors", {rv64gc | vector_extension, vector_bytes<8192>}, "rvv512"},
   });
-  for (const VectorLengthRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
-  }
+  expect_copy_for_each(rows);
 }
 
 #endif

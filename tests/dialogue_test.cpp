@@ -326,8 +326,6 @@ long peak_memory_of_small_run_kib() {
 
 class LargeInputs : public testing::TestWithParam<LargeInput> {};
 
-// Input is a stream: however long a number or a run of blanks, the program
-// holds no more than a buffer of it.
 // How many times a piece is sent: under an emulator, which runs the program
 // tens of times as slowly, a quarter as many, 16 MiB in all, which still
 // outgrows the memory limit below twice over.
@@ -337,6 +335,8 @@ std::size_t repeats_of(const Piece& piece) {
   return emulated && piece.repeat > 1 ? piece.repeat / emulated_share : piece.repeat;
 }
 
+// Input is a stream: however long a number or a run of blanks, the program
+// holds no more than a buffer of it.
 TEST_P(LargeInputs, AreReadInSmallMemory) {
   const LargeInput& row = GetParam();
   ChildProcess child(power_command());
