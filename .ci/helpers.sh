@@ -45,6 +45,17 @@ readme_install_lines() {
   printf '%s\n' "$lines"
 }
 
+# Runs each of the install lines in the file given, with the command after
+# it in front (chroot into a root, say), each question answered yes as a
+# user would.
+run_install_lines() {
+  local lines="$1" line
+  shift
+  while read -r line; do
+    "$@" bash -c "$line" < <(yes)
+  done <"$lines"
+}
+
 # Installs what is missing of the packages given, with one apt-get update.
 install_missing() {
   local missing=() package
