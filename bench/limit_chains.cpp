@@ -9,6 +9,8 @@
 // (4: a scalar), multiplied by the base in turn. bench/CMakeLists.txt builds
 // it once for each instruction set and number of chains, with the
 // instruction set's options alone, and names it by POWER_LIMIT_FUNCTION.
+// POWER_LIMIT_ROUNDS_AGAIN_PER_TWO, 0 but in one of the speed check's
+// controls, adds that many rounds for every two.
 
 namespace {
 
@@ -51,6 +53,14 @@ std::int32_t multiply_in_chains(std::int32_t base, std::int32_t exponent,
   const std::int64_t factors = exponent > 0 ? exponent : 0;
   for (std::int64_t round = 0; round < factors / per_round; ++round) {
     ((products[chain] *= factor, forget(products[chain])), ...);
+  }
+  // For the speed check's control alone: more rounds, each as long, of a
+  // factor of one that the compiler cannot see, which leave the power as it
+  // was.
+  const std::uint32_t unit = one;
+  for (std::int64_t round = 0; round < factors / per_round * POWER_LIMIT_ROUNDS_AGAIN_PER_TWO / 2;
+       ++round) {
+    ((products[chain] *= unit, forget(products[chain])), ...);
   }
   const Lanes product = (products[chain] * ...);
   std::uint32_t power = 1;

@@ -90,7 +90,8 @@ set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-ml
 # is how many copies of the loop's body GCC makes. MULTIPLIES is the width
 # in bytes of the widest 32-bit multiplication of that instruction set, for
 # the benchmark's limit. Lists NAME in `power_copies`, with its options in
-# `power_copy_options_NAME` and its width in `power_copy_multiplies_NAME`.
+# `power_copy_options_NAME`, its width in `power_copy_multiplies_NAME` and its
+# count in `power_copy_partial_products_NAME`.
 #
 # The loop is optimised in full in every build but Debug, whatever level the
 # build type or a distribution's flags chose: GCC's -O2 does not vectorise
@@ -98,23 +99,52 @@ set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-ml
 # exponent 10 to 90 times slower. -O3 comes after those flags, so it is the
 # one that counts.
 set(power_loop_optimisation "$<$<AND:${gnu_or_clang},$<NOT:$<CONFIG:Debug>>>:-O3>")
-# A control for the speed check alone, which must fail it: every copy, and the
-# limit built for it, without its options, and so multiplying as the scalar
-# code of the architecture's baseline does.
-option(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS
-       "Build every copy of the loop without its options, which the speed check must reject" OFF)
-mark_as_advanced(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS)
+# The speed check's controls, each a build that the check must reject
+# (bench/CMakeLists.txt runs them):
+# - `copies-without-options`: every copy, and the limit built for it,
+#   without its options, multiplying as the scalar code of the
+#   architecture's baseline does: about 10 times the limit;
+# - `quarter-partial-products`: every copy with a quarter of its partial
+#   products, 1.5 to 4.5 times its limit on Zen 2 to 5 and Intel's cores
+#   (half would not show on Zen 2, which needs no more than four
+#   multiplications in flight);
+# - `copies-and-a-half`: every copy doing half its work again
+#   (bench/controls/), 1.5 times its limit on any CPU;
+# - `limits-and-a-half`: the limits doing half their work again, so that pow
+#   takes 0.67 times this CPU's limit, which nothing should beat;
+# - `later-choice`: pow choosing a copy from 2^18 on, past the check's row
+#   at 2^17, and `earlier-choice`: from 2^11, short of its row at 2^12.
+set(POWER_SPEED_CONTROL "none" CACHE STRING "A fault that the speed check must reject, for its controls alone")
+set_property(CACHE POWER_SPEED_CONTROL PROPERTY STRINGS none copies-without-options quarter-partial-products
+                                                      copies-and-a-half limits-and-a-half later-choice earlier-choice)
+get_property(power_speed_controls CACHE POWER_SPEED_CONTROL PROPERTY STRINGS)
+if(NOT POWER_SPEED_CONTROL IN_LIST power_speed_controls)
+  message(FATAL_ERROR "POWER_SPEED_CONTROL is ${POWER_SPEED_CONTROL}, not one of: ${power_speed_controls}")
+endif()
+list(REMOVE_ITEM power_speed_controls none)
+if(POWER_SPEED_CONTROL STREQUAL "later-choice")
+  target_compile_definitions(power_pow PRIVATE "POWER_EXPONENT_WORTH_A_CHOICE=(1 << 18)")
+elseif(POWER_SPEED_CONTROL STREQUAL "earlier-choice")
+  target_compile_definitions(power_pow PRIVATE "POWER_EXPONENT_WORTH_A_CHOICE=(1 << 11)")
+endif()
 function(power_add_copy name partial_products)
   cmake_parse_arguments(PARSE_ARGV 2 copy "" "MULTIPLIES;UNROLLED_BODIES" "")
-  if(POWER_SPEED_CONTROL_COPIES_WITHOUT_OPTIONS)
+  set(power_copy_partial_products_${name} ${partial_products} PARENT_SCOPE)
+  if(POWER_SPEED_CONTROL STREQUAL "copies-without-options")
     set(copy_UNPARSED_ARGUMENTS)
     set(copy_MULTIPLIES 4)
+  elseif(POWER_SPEED_CONTROL STREQUAL "quarter-partial-products")
+    math(EXPR partial_products "(${partial_products} + 3) / 4")
   endif()
   if(NOT copy_MULTIPLIES)
     message(FATAL_ERROR "power_add_copy(${name}): MULTIPLIES is missing")
   endif()
+  set(copy_source src/pow_copy.cpp)
+  if(POWER_SPEED_CONTROL STREQUAL "copies-and-a-half")
+    set(copy_source bench/controls/pow_copy_and_a_half.cpp)
+  endif()
   set(copy power_copy_${name})
-  add_library(${copy} OBJECT src/pow_copy.cpp)
+  add_library(${copy} OBJECT ${copy_source})
   target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_generated_headers}")
   power_set_standard_and_warnings(${copy})
   target_compile_definitions(${copy} PRIVATE POWER_COPY_FUNCTION=pow_${name})
