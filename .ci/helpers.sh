@@ -27,6 +27,28 @@ must_reject() {
   fi
 }
 
+# The passing form of a command that must_reject holds to the pattern
+# given: runs the command after the pattern, showing its output as it comes,
+# and fails if the command fails or if its output matches the pattern, so
+# that the pattern is shown to tell the two forms apart.
+passes_without() {
+  local pattern="$1" log status=0
+  shift
+  log="$(mktemp)"
+  { "$@" 2>&1 | tee "$log"; status="${PIPESTATUS[0]}"; } || true
+  if ((status != 0)); then
+    rm -f "$log"
+    printf 'The passing form of a control failed (status %s): %s\n' "$status" "$*" >&2
+    exit 1
+  fi
+  if grep -qE "$pattern" "$log"; then
+    rm -f "$log"
+    printf "A control's pattern '%s' matches the output of its passing form: %s\n" "$pattern" "$*" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+
 # The README's install lines, one a line, exactly as written there: each
 # begins with apt-get update, as a new machine has no package lists, and
 # names its packages. Fails if the README names a package to install in any
@@ -106,6 +128,21 @@ check_helpers() {
   (must_reject "" bash -c 'exit 1') 2>/dev/null || status=$?
   if ((status == 0)); then
     echo "must_reject passed a command with no pattern to hold its output to" >&2
+    exit 1
+  fi
+  # passes_without passes a command that passes without the pattern, and
+  # fails one whose output has it, and one that fails.
+  (passes_without "expected words" bash -c 'echo "other words"') >/dev/null
+  status=0
+  (passes_without "expected words" bash -c 'echo "the expected words"') >/dev/null 2>&1 || status=$?
+  if ((status == 0)); then
+    echo "passes_without passed a command whose output has the pattern" >&2
+    exit 1
+  fi
+  status=0
+  (passes_without "expected words" bash -c 'echo "other words"; exit 1') >/dev/null 2>&1 || status=$?
+  if ((status == 0)); then
+    echo "passes_without passed a command that fails" >&2
     exit 1
   fi
   # The row check finds the row that a table lacks, where the platform is
