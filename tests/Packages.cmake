@@ -36,7 +36,7 @@ if(POWER_PACKAGE_TESTS)
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(package_options
         -D "DPKG_DEB=${POWER_DPKG_DEB}" -D "DEB_CONTENTS=${debian_contents}"
-        -D DEB_PROGRAM=usr/bin/power -D "DPKG_ARCHITECTURE=${POWER_DPKG_ARCHITECTURE}"
+        -D SYSTEM_PROGRAM=usr/bin/power -D "DPKG_ARCHITECTURE=${POWER_DPKG_ARCHITECTURE}"
         -D "CHANGELOG_TEMPLATE=${PROJECT_SOURCE_DIR}/cmake/packaging/debian/changelog.in"
         -D "TRIPLET=${triplet}" -D "STATIC=${static_program}")
     # lintian reads each platform's package, where it has lintian: the
@@ -49,11 +49,15 @@ if(POWER_PACKAGE_TESTS)
       power_require_program(POWER_RPM rpm rpm)
       power_require_program(POWER_RPM2CPIO rpm rpm2cpio)
       power_require_program(POWER_CPIO cpio cpio)
+      # rpm's platforms say nothing of byte order; LLVM, which takes RPM's
+      # names for the architectures as targets, knows it.
+      power_require_program(POWER_CLANG_FOR_BYTE_ORDER clang clang clang-19)
       set(rpm_contents usr/bin/power usr/share/man/man1/power.1.gz)
       string(REPLACE ";" "\\;" rpm_contents "${rpm_contents}")
       list(APPEND package_options -D "RPM=${POWER_RPM}" -D "RPM2CPIO=${POWER_RPM2CPIO}"
            -D "CPIO=${POWER_CPIO}" -D "RPM_ARCHITECTURE=${CPACK_RPM_PACKAGE_ARCHITECTURE}"
-           -D "RPM_CONTENTS=${rpm_contents}")
+           -D "RPM_CONTENTS=${rpm_contents}" -D "CLANG=${POWER_CLANG_FOR_BYTE_ORDER}"
+           -D "READELF=${CMAKE_READELF}")
       math(EXPR program_bits "${CMAKE_SIZEOF_VOID_P} * 8")
       list(APPEND package_options -D "PROGRAM_BITS=${program_bits}")
       # rpmlint too, where it is installed: its filters differ with the link.
@@ -100,6 +104,14 @@ if(POWER_PACKAGE_TESTS)
       string(APPEND every_package ".*\\.rpm: -rw-rw-r--")
     endif()
     set_tests_properties(package_control.group_writable_file PROPERTIES PASS_REGULAR_EXPRESSION "${every_package}")
+    # And an RPM package whose program reads as big-endian, which its
+    # little-endian architecture must not name.
+    if(POWER_RPMBUILD)
+      power_add_package_test(package_control.other_byte_order
+                             -D "READELF=${CMAKE_CURRENT_SOURCE_DIR}/scripts/big-endian-readelf.sh")
+      set_tests_properties(package_control.other_byte_order PROPERTIES PASS_REGULAR_EXPRESSION
+                           "is little endian,[\n ]+where[\n ]+the[\n ]+program[\n ]+is[\n ]+big[\n ]+endian")
+    endif()
     # cpack refuses a SOURCE_DATE_EPOCH that is set but is no time, as an
     # empty one where git is missing.
     add_test(NAME package_control.empty_source_date_epoch

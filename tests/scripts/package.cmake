@@ -2,11 +2,11 @@
 #       -D "CONTENTS=bin/power;..." -D PROGRAM=bin/power -D NM=nm -D SHA256SUM=sha256sum
 #       -D "DIALOGUE_TEST=dialogue_test;--launcher=...;..." -D ROW=FILTER [-D WINDOWS=ON]
 #       [-D DPKG_DEB=dpkg-deb -D DPKG_ARCHITECTURE=dpkg-architecture -D TRIPLET=x86_64-linux-gnu
-#        -D "DEB_CONTENTS=usr/bin/power;..." -D DEB_PROGRAM=usr/bin/power -D STATIC=ON
+#        -D "DEB_CONTENTS=usr/bin/power;..." -D SYSTEM_PROGRAM=usr/bin/power -D STATIC=ON
 #        -D CHANGELOG_TEMPLATE=.../changelog.in
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
-#         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64
+#         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64 -D CLANG=clang -D READELF=readelf
 #         [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml]]]
 #       [-D "STAGING_SCRIPTS=script.cmake;..."] -P package.cmake
 # Makes the packages in SCRATCH, with STAGING_SCRIPTS, where given, in place
@@ -19,15 +19,18 @@
 # end-to-end row ROW; on Windows, that its README.txt ends its lines as
 # Windows does. With DPKG_DEB, the Debian package too, named by Debian's own
 # architecture for the compiler's TRIPLET: unpacked with dpkg-deb, it holds
-# exactly DEB_CONTENTS, and DEB_PROGRAM passes the row; its fields name that
+# exactly DEB_CONTENTS, and SYSTEM_PROGRAM (the program's path in the Debian
+# and the RPM package) passes the row; its fields name that
 # architecture, depend on nothing for a STATIC program, and its changelog
 # names this VERSION, as CHANGELOG_TEMPLATE made at another version names
 # that; with LINTIAN, lintian finds nothing in it. With RPM, the RPM package
 # too: unpacked with rpm2cpio and cpio, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
-# PROGRAM_BITS-bit program of TRIPLET, and, for a STATIC program, no library;
-# with RPMLINT, rpmlint finds nothing in it.
+# PROGRAM_BITS-bit program of TRIPLET, and which CLANG must take as a target
+# of the byte order that READELF reads in the program's ELF header; for a
+# STATIC program, they name no library. With RPMLINT, rpmlint finds nothing
+# in it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")
@@ -139,13 +142,13 @@ expect_modes("${archives}" "${listing}" "${PROGRAM}")
 if(DPKG_DEB)
   execute_process(COMMAND "${DPKG_DEB}" --contents "${SCRATCH}/made/${deb_package}"
                   OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  expect_modes("${deb_package}" "${listing}" "${DEB_PROGRAM}")
+  expect_modes("${deb_package}" "${listing}" "${SYSTEM_PROGRAM}")
 endif()
 if(RPM)
   execute_process(COMMAND "${RPM}" --query --package --queryformat "[%{FILEMODES:perms} %{FILENAMES}\\n]"
                           "${SCRATCH}/made/${rpm_package}"
                   OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  expect_modes("${rpm_package}" "${listing}" "${DEB_PROGRAM}")
+  expect_modes("${rpm_package}" "${listing}" "${SYSTEM_PROGRAM}")
 endif()
 if(wrong_modes)
   list(JOIN wrong_modes "\n  " wrong_modes)
@@ -194,7 +197,7 @@ set(deb "${SCRATCH}/made/${deb_package}")
 set(deb_root "${SCRATCH}/deb")
 execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${deb_root}" COMMAND_ERROR_IS_FATAL ANY)
 expect_contents("${deb_root}" "${DEB_CONTENTS}" "${deb}")
-power_expect_row_passes("${deb_root}/${DEB_PROGRAM}" "the program of ${deb}")
+power_expect_row_passes("${deb_root}/${SYSTEM_PROGRAM}" "the program of ${deb}")
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Architecture Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
@@ -250,7 +253,25 @@ file(MAKE_DIRECTORY "${rpm_root}")
 execute_process(COMMAND "${RPM2CPIO}" "${rpm}" COMMAND "${CPIO}" --extract --make-directories --quiet
                 WORKING_DIRECTORY "${rpm_root}" COMMAND_ERROR_IS_FATAL ANY)
 expect_contents("${rpm_root}" "${RPM_CONTENTS}" "${rpm}")
-power_expect_row_passes("${rpm_root}/${DEB_PROGRAM}" "the program of ${rpm}")
+# Its byte order, as LLVM reads it as a target, must be the program's, from
+# its ELF header: rpm itself keeps no byte order, so that ppc64 (big-endian)
+# for ppc64el would pass the check above.
+execute_process(COMMAND "${CLANG}" "--target=${RPM_ARCHITECTURE}-linux-gnu" -dM -E -x c /dev/null
+                OUTPUT_VARIABLE macros ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT macros MATCHES "#define __BYTE_ORDER__ __ORDER_(LITTLE|BIG)_ENDIAN__")
+  message(FATAL_ERROR "clang takes no target ${RPM_ARCHITECTURE}-linux-gnu: ${errors}")
+endif()
+string(TOLOWER "${CMAKE_MATCH_1} endian" rpm_byte_order)
+execute_process(COMMAND "${READELF}" --file-header "${rpm_root}/${SYSTEM_PROGRAM}" OUTPUT_VARIABLE header
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT header MATCHES "Data: +[^\n]*, (little|big) endian")
+  message(FATAL_ERROR "readelf gives no byte order for the program:\n${header}")
+endif()
+if(NOT "${CMAKE_MATCH_1} endian" STREQUAL rpm_byte_order)
+  message(FATAL_ERROR "the RPM package's architecture ${RPM_ARCHITECTURE} is ${rpm_byte_order}, "
+                      "where the program is ${CMAKE_MATCH_1} endian")
+endif()
+power_expect_row_passes("${rpm_root}/${SYSTEM_PROGRAM}" "the program of ${rpm}")
 
 execute_process(COMMAND "${RPM}" --query --package --queryformat
                         "%{NAME} %{VERSION}-%{RELEASE} %{ARCH} %{LICENSE}\\n[%{REQUIRENAME}\\n]" "${rpm}"
