@@ -3,13 +3,32 @@
 # Included by tests/CMakeLists.txt.
 
 # The Windows program says what it is, and which version, in its properties.
+# Controls: the check of another version than the program's, and of the
+# template with its minor and patch numbers swapped, must fail.
 if(WIN32)
-  add_test(NAME program.version_resource
-           COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:power>" -D "VERSION=${PROJECT_VERSION}"
-                   -D "DESCRIPTION=${PROJECT_DESCRIPTION}" -D "VENDOR=${CPACK_PACKAGE_VENDOR}"
-                   -D "YEAR=${POWER_COPYRIGHT_YEAR}" -D "TEMPLATE=${PROJECT_SOURCE_DIR}/src/power.rc.in" -D "RC=${CMAKE_RC_COMPILER}"
-                   -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/version_resource"
-                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/version-resource.cmake")
+  function(power_add_version_resource_test name)
+    add_test(NAME ${name}
+             COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:power>" -D "VERSION=${PROJECT_VERSION}"
+                     -D "DESCRIPTION=${PROJECT_DESCRIPTION}" -D "VENDOR=${CPACK_PACKAGE_VENDOR}"
+                     -D "YEAR=${POWER_COPYRIGHT_YEAR}" -D "TEMPLATE=${PROJECT_SOURCE_DIR}/src/power.rc.in"
+                     -D "RC=${CMAKE_RC_COMPILER}" -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}" ${ARGN}
+                     -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/version-resource.cmake")
+  endfunction()
+  power_add_version_resource_test(program.version_resource)
+  power_add_version_resource_test(program_control.version_resource_other_version -D VERSION=1.0.1)
+  file(READ "${PROJECT_SOURCE_DIR}/src/power.rc.in" template)
+  set(in_order "@PROJECT_VERSION_MINOR@,@PROJECT_VERSION_PATCH@")
+  string(REPLACE "${in_order}" "@PROJECT_VERSION_PATCH@,@PROJECT_VERSION_MINOR@" swapped "${template}")
+  if(swapped STREQUAL template)
+    message(FATAL_ERROR "src/power.rc.in has no '${in_order}' to swap for the version resource's control")
+  endif()
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/swapped_version.rc.in" "${swapped}")
+  power_add_version_resource_test(program_control.version_resource_swapped_template
+                                  -D "TEMPLATE=${CMAKE_CURRENT_BINARY_DIR}/swapped_version.rc.in")
+  set_tests_properties(program_control.version_resource_other_version PROPERTIES PASS_REGULAR_EXPRESSION
+                       "power\\.exe[\n ]+has[\n ]+no[\n ]+fixed[\n ]+version[\n ]+1\\.0\\.1")
+  set_tests_properties(program_control.version_resource_swapped_template PROPERTIES PASS_REGULAR_EXPRESSION
+                       "power\\.res[\n ]+has[\n ]+no[\n ]+fixed[\n ]+version[\n ]+2\\.4\\.7")
 endif()
 
 # A folder that a user configures plainly and then again with a sanitizer's
