@@ -49,6 +49,16 @@ add_test(NAME program.machine
          COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}"
                  -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"
                  -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/machine.cmake")
+# A control: the same program, its ELF header read with another machine in
+# it, must not pass, as it would if the check read less of the header.
+if(NOT WIN32)
+  add_test(NAME program_control.machine_another
+           COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_CURRENT_SOURCE_DIR}/scripts/other-machine-readelf.sh"
+                   -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"
+                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/machine.cmake")
+  set_tests_properties(program_control.machine_another PROPERTIES ENVIRONMENT "READELF=${CMAKE_READELF}"
+                       PASS_REGULAR_EXPRESSION "Not a program for ${POWER_EXPECTED_ARCHITECTURE}:")
+endif()
 
 # The program is linked as the configuration promises (cmake/StaticLinking.cmake
 # chooses how). A configuration that does not say which link it expects
