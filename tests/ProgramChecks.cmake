@@ -82,3 +82,26 @@ if(NOT WIN32)
                    -D "EXPECTED=${expected_link}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
                    -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/runtime-link.cmake")
 endif()
+
+# A control: src/pow.cpp must not compile against the list of its copies in
+# another order than its table's, as src/copies.cmake would write it with a
+# copy moved (where there are two or more to move).
+list(LENGTH power_copies copy_count)
+if(copy_count GREATER 1 AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  set(reversed_copies ${power_copies})
+  list(REVERSE reversed_copies)
+  list(TRANSFORM reversed_copies REPLACE "(.+)" "POWER_COPY(\\1)")
+  list(JOIN reversed_copies "\n" reversed_copies)
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/copies_in_another_order/pow_copies.def" "${reversed_copies}\n")
+  separate_arguments(compile_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+  set(pow_include_directories "$<TARGET_PROPERTY:power_pow,INCLUDE_DIRECTORIES>")
+  set(pow_definitions "$<TARGET_PROPERTY:power_pow,COMPILE_DEFINITIONS>")
+  add_test(NAME program_control.copies_in_another_order
+           COMMAND ${CMAKE_CXX_COMPILER} ${compiler_target_option} ${compile_flags} -std=c++20 -fsyntax-only
+                   "-I${CMAKE_CURRENT_BINARY_DIR}/copies_in_another_order"
+                   "-I$<JOIN:${pow_include_directories},;-I>" "$<$<BOOL:${pow_definitions}>:-D$<JOIN:${pow_definitions},;-D>>"
+                   "${PROJECT_SOURCE_DIR}/src/pow.cpp"
+           COMMAND_EXPAND_LISTS)
+  set_tests_properties(program_control.copies_in_another_order PROPERTIES PASS_REGULAR_EXPRESSION
+                       "the table of copies differs from the copies that src/copies.cmake builds")
+endif()
