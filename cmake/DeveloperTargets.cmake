@@ -53,24 +53,51 @@ power_add_check(
   fix-format PROGRAMS POWER_CLANG_FORMAT_19 PACKAGES clang-format-19
   COMMAND "${POWER_CLANG_FORMAT_19}" -i ${all_sources})
 
+# The configurations whose code differs from the default build's, which
+# the static checks read too: the CPU asked by CPUID (clang++ and libc++),
+# Windows, and each architecture's branch of the copies. RISC-V's is read as
+# clang++ builds it, as clang-tidy takes Clang's side of the macros that say
+# which copies a compiler builds. Each is configured in a folder of this
+# build by the target `static-check-configurations`.
+set(power_branch_presets libcxx windows arm64 armhf s390x riscv64-clang mipsel)
+set(branch_builds ${power_branch_presets})
+list(TRANSFORM branch_builds PREPEND "${PROJECT_BINARY_DIR}/static-checks/")
+add_custom_target(
+  static-check-configurations
+  COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "OUTPUT_DIR=${PROJECT_BINARY_DIR}/static-checks"
+          -D "PRESETS=${power_branch_presets}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/configure-branches.cmake"
+  VERBATIM)
+# The sources whose code differs by configuration, and that every
+# configuration builds.
+set(branch_sources)
+foreach(source IN LISTS translation_units)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/${source}" branches REGEX "^#(if|elif)")
+  if(branches AND source MATCHES "^(src|tests)/")
+    list(APPEND branch_sources "${source}")
+  endif()
+endforeach()
+
 # clang-tidy reads this build's compile commands, and the headers through the
-# files that include them; the flags that only GCC knows are passed over, not
-# reported. Its count of the warnings it kept out of sight (those of system
-# headers) is not a finding, so it is left out of the output.
+# files that include them, then those of each configuration above for the
+# sources whose code differs; the flags that only GCC knows are passed over,
+# not reported. Its count of the warnings it kept out of sight (those of
+# system headers) is not a finding, so it is left out of the output.
 power_add_check(
   check-tidy PROGRAMS POWER_CLANG_TIDY_19 PACKAGES clang-tidy-19
   COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
-          -D "SOURCES=${translation_units}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
+          -D "SOURCES=${translation_units}" -D "BRANCH_BUILDS=${branch_builds}" -D "BRANCH_SOURCES=${branch_sources}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
+add_dependencies(check-tidy static-check-configurations)
 
-# cppcheck 2.11 and later say where they limit their analysis of branches,
-# which is no finding; the same sources must pass Debian 12's 2.10 and
-# Debian 13's 2.17.
+# cppcheck reads the sources, and those of each configuration above by its
+# compile commands; the same sources must pass Debian 12's 2.10 and Debian
+# 13's 2.17.
 power_add_check(
   check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
-  COMMAND "${POWER_CPPCHECK}" --enable=warning,performance,portability --std=c++20
-          --library=googletest --error-exitcode=1 --inline-suppr --quiet
-          --suppress=normalCheckLevelMaxBranches -I src -I tests -I tests/support
-          ${translation_units})
+  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CPPCHECK}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+          -D "SOURCES=${translation_units}" -D "BRANCH_BUILDS=${branch_builds}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-cppcheck.cmake")
+add_dependencies(check-cppcheck static-check-configurations)
 
 power_add_check(
   check-man PROGRAMS POWER_MANDOC POWER_MAN PACKAGES mandoc man-db

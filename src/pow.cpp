@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -85,7 +86,8 @@ X86Features read_x86_features() {
     std::uint32_t low_half = 0;
     std::uint32_t high_half = 0;
     asm volatile("xgetbv" : "=a"(low_half), "=d"(high_half) : "c"(0));
-    saved_states = (std::uint64_t{high_half} << 32U) | low_half;
+    saved_states =
+        (std::uint64_t{high_half} << std::numeric_limits<std::uint32_t>::digits) | low_half;
   }
   constexpr unsigned extended_features_leaf = 7;
   if (__get_cpuid_count(extended_features_leaf, 0, &eax, &ebx, &ecx, &edx) == 0) {
