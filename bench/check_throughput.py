@@ -3,13 +3,15 @@
 
     check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 --clang=clang-19
                         [--source-dir=DIR] [--library=PRESET=LIBRARY ...] [--markdown]
-                        [--readme=FILE] [PRESET ...]
+                        [--readme=FILE] [--copy-rule=build-default/bench/copy_rule] [PRESET ...]
 
 For each preset given, or each of PRESETS below, takes the power library as
 that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
 and built here if need be; for LINKED_PRESETS, the program), finds
 the main loop of each copy in it, and has llvm-mca simulate that loop on each
-CPU model of the preset's architecture that would choose the copy. The same
+CPU model of the preset's architecture that would choose the copy: on x86,
+the copy that pow's own rule gives the model (COPY_RULE, bench/copy_rule.cpp),
+which must be the one its row names. Every copy must have a model. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
@@ -50,6 +52,7 @@ class Model:
     features: frozenset
     vector_bits: int = 0  # for a scalable vector unit
     mca_options: tuple = ()
+    facts: frozenset = frozenset()  # of the CPU's model, which pow's x86 rule reads too
 
 
 @dataclasses.dataclass(frozen=True)
@@ -81,6 +84,12 @@ class Architecture:
     # for it under -march, so that a model's features come from LLVM rather
     # than from its row alone.
     feature_macros: tuple = ()
+    # Whether the copy that each model runs is checked against pow's own rule
+    # (bench/copy_rule.cpp), which is built for x86 alone.
+    asks_rule: bool = False
+    # The copies that no LLVM model can run, each with the reason; every other
+    # copy must be some model's.
+    unmodelled_copies: tuple = ()
 
 
 def registers(template, numbers):
@@ -121,8 +130,23 @@ def x86_64_models():
         # A CPU of no known vendor runs the copy for AMD's, not Intel's.
         ("avx2", avx2): "znver1 znver2 znver3 x86-64-v3",
     }
-    return tuple(Model(cpu, copy, features)
+    return tuple(Model(cpu, copy, features, facts=x86_facts(cpu))
                  for (copy, features), cpus in by_copy.items() for cpu in cpus.split())
+
+
+# The x86 models that are not Intel's: AMD's, and those of no vendor.
+NOT_INTEL = frozenset("znver1 znver2 znver3 znver4 znver5 btver2 bdver1 bdver2 x86-64 x86-64-v2 "
+                      "x86-64-v3 x86-64-v4 generic".split())
+# LLVM's model of Silvermont is Airmont's too.
+SLOW_VECTOR_MULTIPLICATION = frozenset({"silvermont"})
+
+
+def x86_facts(cpu):
+    """What pow's x86 rule reads of a CPU's model: its vendor, and whether it multiplies
+    vectors more slowly than scalars."""
+    return (frozenset() if cpu in NOT_INTEL else frozenset({"intel"})) | (
+        frozenset({"slow-vector-multiplication"}) if cpu in SLOW_VECTOR_MULTIPLICATION
+        else frozenset())
 
 
 X86_LANES = (
@@ -172,6 +196,7 @@ X86_64 = Architecture(
         ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d", "%r10d",
          "%r11d", "%r12d", "%r13d", "%r14d", "%r15d"), 16, 32),
     models=x86_64_models(),
+    asks_rule=True,
 )
 
 # 32-bit x86 has eight registers of each kind.
@@ -182,7 +207,9 @@ I686 = Architecture(
     feature_macros=X86_FEATURE_MACROS,
     multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
     # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
-    models=x86_64_models() + models_of("yonah"),
+    models=x86_64_models() + tuple(dataclasses.replace(model, facts=x86_facts(model.cpu))
+                                   for model in models_of("yonah")),
+    asks_rule=True,
 )
 
 
@@ -250,6 +277,8 @@ ARMHF = Architecture(
         Model("cortex-a57", "neon", frozenset({"neon"})),
         Model("cortex-a72", "neon", frozenset({"neon"})),
     ),
+    unmodelled_copies=(("baseline", "LLVM 19 has no scheduling model of an ARMv7-A core "
+                                    "without NEON"),),
 )
 
 PPC64EL = Architecture(
@@ -604,6 +633,26 @@ def check_features(architecture, model, clang):
                          f"{model.copy}, gives {', '.join(sorted(model.features)) or 'none'}")
 
 
+def check_rule(architecture, model, copy_rule):
+    """Fails unless pow's own rule gives the model, by its features and facts, the copy that
+    its row names."""
+    if not architecture.asks_rule:
+        return
+    if copy_rule is None:
+        raise CheckError("the x86 models are checked against pow's rule: give --copy-rule")
+    copy = run([copy_rule, *sorted(model.features | model.facts)]).strip()
+    if copy != model.copy:
+        raise CheckError(f"{model.cpu}'s row names the copy {model.copy}, where pow's rule gives "
+                         f"it {copy}")
+
+
+def copies_without_models(copies, architecture):
+    """The copies of a build that no model of the architecture runs, so that no simulation
+    checks them, but for those it gives a reason for."""
+    unmodelled = {copy for copy, _ in architecture.unmodelled_copies}
+    return sorted(set(copies) - {model.copy for model in architecture.models} - unmodelled)
+
+
 def cycles_per_iteration(lines, architecture, model, mca):
     report = run([mca, f"-mtriple={architecture.triple}", f"-mcpu={model.cpu}",
                   f"-iterations={ITERATIONS}", *architecture.mca_options, *model.mca_options,
@@ -689,10 +738,11 @@ def is_too_slow(ratio, allowed):
     return ratio > allowed
 
 
-def failed_controls(clang):
+def failed_controls(clang, copy_rule):
     """The controls of the check's own bounds that it passes, which it must reject: a row
-    just above MAX_RATIO, a model given other features than its -march has, and a README
-    table with one figure altered."""
+    just above MAX_RATIO, a model given other features than its -march has, a README table
+    with one figure altered, a model whose row names another copy than pow's rule gives it,
+    and a copy without models."""
     failed = []
     if not is_too_slow(1.11, MAX_RATIO):
         failed.append("a row at 1.11 of its limit passes")
@@ -706,6 +756,17 @@ def failed_controls(clang):
     altered = [*markdown[:2], "| `default` | gnu 14 | haswell | `avx2_intel` | 1.01 |"]
     if stale_builds(markdown, markdown) != ([], []) or not stale_builds(altered, markdown)[0]:
         failed.append("a README table with a figure altered passes, or one unaltered fails")
+    if copy_rule is not None:
+        avx2 = frozenset({"sse4.1", "avx2"})
+        try:
+            check_rule(X86_64, Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), copy_rule)
+            failed.append("haswell's row naming avx2 passes, where pow's rule gives avx2_intel")
+        except CheckError:
+            pass
+    without_avx512 = dataclasses.replace(
+        X86_64, models=tuple(model for model in X86_64.models if model.copy != "avx512"))
+    if copies_without_models(["avx512", "avx2"], without_avx512) != ["avx512"]:
+        failed.append("a copy without models passes")
     return failed
 
 
@@ -717,6 +778,8 @@ def main():
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
                         help="the preset's power library, built already")
+    parser.add_argument("--copy-rule", type=Path,
+                        help="bench/copy_rule of a build for x86, for the copy of each x86 model")
     parser.add_argument("--markdown", action="store_true",
                         help="also print the rows as a Markdown table")
     parser.add_argument("--readme", type=Path,
@@ -727,7 +790,7 @@ def main():
         if preset not in PRESETS:
             parser.error(f"no architecture is known for the preset {preset}")
     libraries = dict(given.split("=", 1) for given in arguments.library)
-    controls = failed_controls(arguments.clang)
+    controls = failed_controls(arguments.clang, arguments.copy_rule)
     if controls:
         print(f"The check passes what it must reject: {'; '.join(controls)}")
         return 1
@@ -753,9 +816,17 @@ def main():
             copies = copies_in(library, architecture, arguments.objdump)
             compiler = compiler_of(library)
             architecture = COMPILER_ARCHITECTURES.get((preset, compiler), architecture)
+            unmodelled = copies_without_models(copies, architecture)
+            if unmodelled:
+                raise CheckError(f"no CPU model runs the copies {', '.join(unmodelled)} of "
+                                 f"{library}: give each the models that choose it")
+            for copy, reason in architecture.unmodelled_copies:
+                if copy in copies:
+                    print(f"{preset:<11} {'(none)':<19} {copy:<10} not simulated: {reason}")
             models_by_figures = {}
             for model in architecture.models:
                 check_features(architecture, model, arguments.clang)
+                check_rule(architecture, model, arguments.copy_rule)
                 if model.copy not in copies:
                     raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which "
                                      f"{library} does not have")
