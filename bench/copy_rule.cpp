@@ -16,9 +16,14 @@
 
 namespace {
 
-X86Model described_model{};
+// The model that the arguments describe, which the reading returns when the
+// rule asks for it.
+X86Model& described_model() {
+  static X86Model model{};
+  return model;
+}
 
-X86Model model_described() { return described_model; }
+X86Model model_described() { return described_model(); }
 
 }  // namespace
 
@@ -32,9 +37,9 @@ int main(int argc, char** argv) {
     } else if (word == "avx512f") {
       features.avx512f = true;
     } else if (word == "intel") {
-      described_model.intel = true;
+      described_model().intel = true;
     } else if (word == "slow-vector-multiplication") {
-      described_model.slow_vector_multiplication = true;
+      described_model().slow_vector_multiplication = true;
     } else {
       std::cerr << "copy_rule: unknown word " << word
                 << "\nusage: copy_rule [sse4.1] [avx2] [avx512f] [intel] "
