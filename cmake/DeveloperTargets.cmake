@@ -42,6 +42,7 @@ find_program(POWER_PYTHON python3)
 # configures it again.
 file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/src/arch/*/*.[ch]pp" "${PROJECT_SOURCE_DIR}/src/arch/*/*.inc"
      "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp")
 set(translation_units ${all_sources})
 list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
@@ -64,7 +65,8 @@ set(branch_builds ${power_branch_presets})
 list(TRANSFORM branch_builds PREPEND "${PROJECT_BINARY_DIR}/static-checks/")
 add_custom_target(
   static-check-configurations
-  COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "OUTPUT_DIR=${PROJECT_BINARY_DIR}/static-checks"
+  COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
+          -D "OUTPUT_DIR=${PROJECT_BINARY_DIR}/static-checks"
           -D "PRESETS=${power_branch_presets}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/configure-branches.cmake"
   VERBATIM)
 # The sources whose code differs by configuration, and that every
@@ -89,13 +91,13 @@ power_add_check(
           -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
 add_dependencies(check-tidy static-check-configurations)
 
-# cppcheck reads the sources, and those of each configuration above by its
-# compile commands; the same sources must pass Debian 12's 2.10 and Debian
-# 13's 2.17.
+# cppcheck reads the sources as this build compiles them, and as each
+# configuration above does, by their compile commands; the same sources
+# must pass Debian 12's 2.10 and Debian 13's 2.17.
 power_add_check(
   check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
   COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CPPCHECK}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-          -D "SOURCES=${translation_units}" -D "BRANCH_BUILDS=${branch_builds}"
+          -D "BUILD_DIR=${PROJECT_BINARY_DIR}" -D "BRANCH_BUILDS=${branch_builds}"
           -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-cppcheck.cmake")
 add_dependencies(check-cppcheck static-check-configurations)
 

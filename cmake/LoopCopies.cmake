@@ -1,40 +1,57 @@
 # The copies of the power loop: src/pow_copy.cpp built once for each
 # instruction set, each with as many multiplications in flight as the CPUs
-# that run it need. src/copies.cmake lists them, with the reasons for their
-# counts.
+# that run it need. The architecture's copies.cmake (src/arch/NAME) lists
+# them, with the reasons for their counts.
 
 # The headers that the build writes: the list of copies.
 set(power_generated_headers "${PROJECT_BINARY_DIR}/generated")
 target_include_directories(power_pow PUBLIC "${power_generated_headers}")
 
-# Which copies this build has beside the baseline, as src/pow_copies_built.hpp
-# decides from the compiler and the architecture.
+# The architecture, by the one probe of src/pow_copies_built.hpp: its folder
+# src/arch/NAME holds its copies (copies.cmake), its reading of the CPU
+# (cpu_reading.hpp) and the rules and table that choose among the copies
+# (pow.inc), and it is given in `power_architecture`.
 include(CheckCXXSourceCompiles)
+include(CheckCXXSymbolExists)
+block(SCOPE_FOR VARIABLES PROPAGATE power_architecture)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  try_compile(
+    probed SOURCE_FROM_CONTENT architecture.cpp
+    "#include \"pow_copies_built.hpp\"\n#define POWER_TEXT(name) #name\n#define POWER_NAME(name) POWER_TEXT(name)\nextern const char power_architecture[] = \"POWER_ARCHITECTURE=<\" POWER_NAME(POWER_ARCHITECTURE) \">\";\n"
+    CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src" CXX_STANDARD 20
+    COPY_FILE "${PROJECT_BINARY_DIR}/CMakeFiles/architecture-probe"
+    OUTPUT_VARIABLE output)
+  if(probed)
+    file(STRINGS "${PROJECT_BINARY_DIR}/CMakeFiles/architecture-probe" names REGEX "POWER_ARCHITECTURE=<[a-z0-9_]+>")
+  endif()
+  if(NOT names MATCHES "POWER_ARCHITECTURE=<([a-z0-9_]+)>")
+    message(FATAL_ERROR "The probe of src/pow_copies_built.hpp names no architecture:\n${output}")
+  endif()
+  set(power_architecture ${CMAKE_MATCH_1})
+endblock()
+set(power_architecture_dir "${PROJECT_SOURCE_DIR}/src/arch/${power_architecture}")
+if(NOT EXISTS "${power_architecture_dir}/copies.cmake")
+  message(FATAL_ERROR "src/pow_copies_built.hpp names the architecture ${power_architecture}, "
+                      "which has no src/arch/${power_architecture}/copies.cmake")
+endif()
+message(STATUS "power: the architecture's copies are those of src/arch/${power_architecture}")
+target_include_directories(power_pow PUBLIC "${power_architecture_dir}")
+
+# Whether the compiler builds the copies for an instruction set, by the
+# macro of src/pow_copies_built.hpp that says so, for an architecture's
+# copies.cmake.
 function(power_check_copies variable macro)
   set(CMAKE_REQUIRED_INCLUDES "${PROJECT_SOURCE_DIR}/src")
   set(CMAKE_CXX_STANDARD 20)
   check_cxx_source_compiles("#include \"pow_copies_built.hpp\"\n#if !${macro}\n#error\n#endif\nint main() {}"
                             ${variable})
 endfunction()
-power_check_copies(POWER_BUILDS_X86_COPIES POWER_HAS_X86_COPIES)
-power_check_copies(POWER_BUILDS_NEON_COPY POWER_HAS_NEON_COPY)
-power_check_copies(POWER_BUILDS_VECTOR_COPY POWER_HAS_VECTOR_COPY)
-power_check_copies(POWER_BUILDS_SVE512_COPY POWER_HAS_SVE512_COPY)
-power_check_copies(POWER_BUILDS_RVV_COPY POWER_HAS_RVV_COPY)
-include(CheckCXXSymbolExists)
-check_cxx_symbol_exists(__i386__ cstdint POWER_TARGETS_32_BIT_X86)
-# aarch64's NEON and POWER's VSX, the vector units of their baselines: VSX
-# by its own macro, as big-endian ppc64's baseline has none, and its loop
-# then wants the general-purpose registers' fewer partial products.
-check_cxx_source_compiles(
-  "#if !defined(__aarch64__) && !(defined(__powerpc64__) && defined(__VSX__))\n#error\n#endif\nint main() {}"
-  POWER_TARGETS_32_VECTOR_REGISTERS)
 
 # glibc 2.33 and later tell what they learnt of an x86 CPU as the process
 # started, which costs no instruction that a hypervisor traps. Their header
 # is C's: a strict C++ compiler other than GCC refuses its _Bool, and then,
 # as with another C library, the CPU is asked itself.
-if(POWER_BUILDS_X86_COPIES)
+if(power_architecture STREQUAL "x86")
   block()
     set(CMAKE_CXX_STANDARD 20)
     set(CMAKE_CXX_EXTENSIONS OFF)
@@ -84,6 +101,13 @@ endfunction()
 # Options that keep a loop to one number at a time.
 set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-mllvm -force-vector-width=1>")
 
+# A copy needs as many partial products as the CPU that runs it with the
+# longest multiplication needs: its latency times the multiplications it
+# starts per cycle. More than the registers hold are kept in memory, where
+# each step of their chain waits for a store to reach a load. Fewer
+# accumulators than copies of the body make longer chains, which a long
+# enough loop still hides. bench/README.md gives each CPU model's figures.
+#
 # power_add_copy(NAME PARTIAL_PRODUCTS MULTIPLIES BYTES [UNROLLED_BODIES N] [OPTION...])
 # The copy pow_NAME: the loop built with the instruction-set OPTIONs and
 # PARTIAL_PRODUCTS multiplications in flight; UNROLLED_BODIES, where given,
@@ -145,7 +169,8 @@ function(power_add_copy name partial_products)
   endif()
   set(copy power_copy_${name})
   add_library(${copy} OBJECT ${copy_source})
-  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_generated_headers}")
+  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_architecture_dir}"
+                                             "${power_generated_headers}")
   power_set_standard_and_warnings(${copy})
   target_compile_definitions(${copy} PRIVATE POWER_COPY_FUNCTION=pow_${name})
   power_loop_options(loop_options ${partial_products} ${copy_UNROLLED_BODIES})
@@ -164,11 +189,11 @@ function(power_add_copy name partial_products)
 endfunction()
 
 # Writes pow_copies.def, which lists the copies for the code, one
-# POWER_COPY(NAME) a line in the order of src/copies.cmake: their
+# POWER_COPY(NAME) a line in the order of the architecture's copies.cmake: their
 # declarations come from it, and pow.cpp's table is checked against it.
 function(power_list_copies)
   list(TRANSFORM power_copies REPLACE "(.+)" "POWER_COPY(\\1)" OUTPUT_VARIABLE lines)
   list(JOIN lines "\n" lines)
   file(CONFIGURE OUTPUT "${power_generated_headers}/pow_copies.def"
-       CONTENT "// Made by the build from src/copies.cmake.\n${lines}\n" @ONLY)
+       CONTENT "// Made by the build from src/arch/${power_architecture}/copies.cmake.\n${lines}\n" @ONLY)
 endfunction()

@@ -4,81 +4,13 @@
 #include <span>
 #include <string_view>
 
+// What pow reads off the CPU to choose a copy, CpuReading, kept apart from
+// the rules that choose, so that the rules can be tried on any CPU by value.
+// A part that costs time to read is a function, called only by a rule that
+// needs it. Each architecture has its own, in src/arch/NAME/, the folder
+// that the build chooses (cmake/LoopCopies.cmake).
+#include "cpu_reading.hpp"
 #include "pow_copies_built.hpp"
-
-// What pow reads off the CPU to choose a copy, kept apart from the rules that
-// choose, so that the rules can be tried on any CPU by value. A part that
-// costs time to read is a function, called only by a rule that needs it.
-#if POWER_HAS_X86_COPIES
-
-// The instruction sets the CPU has and its operating system saves the
-// registers of.
-struct X86Features {
-  bool sse4_1;
-  bool avx2;
-  bool avx512f;
-};
-
-// From CPUID leaf 1's ECX, leaf 7's EBX and the register states that XGETBV
-// reports (ignored unless ECX has OSXSAVE): AVX2 counts where the states of
-// XMM and YMM are saved, AVX-512F where those of the mask and ZMM registers
-// are too.
-X86Features x86_features_from(std::uint32_t leaf1_ecx, std::uint32_t leaf7_ebx,
-                              std::uint64_t saved_states);
-
-// Who made the CPU, and whether its vector multiplication is slower than its
-// scalar one.
-struct X86Model {
-  bool intel;
-  bool slow_vector_multiplication;
-};
-
-// From CPUID leaf 0's vendor string ("GenuineIntel") and leaf 1's EAX: the
-// slow ones are Intel's Silvermont and Airmont, family 6.
-X86Model x86_model_from(std::string_view vendor, std::uint32_t signature);
-
-struct X86Reading {
-  X86Features features;
-  // Each CPUID traps to the hypervisor of a virtual machine.
-  X86Model (*model)();
-};
-using CpuReading = X86Reading;
-
-#elif POWER_HAS_SVE512_COPY
-
-struct Arm64Reading {
-  // The kernel's AT_HWCAP.
-  unsigned long hardware_capabilities;
-  // The SVE vector length in bytes: a system call, made only on a CPU with SVE.
-  int (*sve_vector_bytes)();
-};
-using CpuReading = Arm64Reading;
-
-#elif POWER_HAS_RVV_COPY
-
-struct Riscv64Reading {
-  // The kernel's AT_HWCAP.
-  unsigned long hardware_capabilities;
-  // The vector length in bytes: read only on a CPU with the vector extension.
-  int (*vector_bytes)();
-};
-using CpuReading = Riscv64Reading;
-
-#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
-
-struct HardwareCapabilitiesReading {
-  // The kernel's AT_HWCAP.
-  unsigned long hardware_capabilities;
-};
-using CpuReading = HardwareCapabilitiesReading;
-
-#else
-
-// Nothing to read: every CPU runs the baseline.
-struct NoReading {};
-using CpuReading = NoReading;
-
-#endif
 
 // One build of the power function's loop. Every copy computes the same value
 // as `pow`.
@@ -108,7 +40,8 @@ const PowCopy& copy_for(const CpuReading& cpu);
 const PowCopy& chosen_pow_copy();
 
 // The copies, each built from src/pow_copy.cpp for its instruction set, one
-// for each line of src/copies.cmake, which the build lists in
+// for each line of the architecture's copies.cmake (src/arch/NAME), which
+// the build lists in
 // pow_copies.def in that order.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #define POWER_COPY(name) std::int32_t pow_##name(std::int32_t base, std::int32_t exponent);

@@ -4,7 +4,8 @@
 // vector units that the architecture's baseline does not assume, built by
 // GCC and Clang, each for its own instruction set. Macros, as the code that
 // only such a build can compile needs them in #if, and cmake/LoopCopies.cmake reads
-// them to know which copies to build, before src/copies.cmake lists them.
+// them to know which copies to build, before the architecture's
+// copies.cmake lists them.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,cppcoreguidelines-macro-to-enum,modernize-macro-to-enum)
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define POWER_HAS_X86_COPIES 1
@@ -35,5 +36,23 @@
 #define POWER_HAS_RVV_COPY 1
 #else
 #define POWER_HAS_RVV_COPY 0
+#endif
+// The architecture's folder in src/arch/, which holds its copies, its
+// reading of the CPU and its rules; the build reads it from here.
+// 64-bit RISC-V's holds the baseline alone where the compiler builds no copy
+// for the vector extension.
+#if POWER_HAS_X86_COPIES
+#define POWER_ARCHITECTURE x86
+#elif POWER_HAS_NEON_COPY
+#define POWER_ARCHITECTURE arm
+#elif POWER_HAS_VECTOR_COPY
+#define POWER_ARCHITECTURE s390x
+#elif POWER_HAS_SVE512_COPY
+#define POWER_ARCHITECTURE aarch64
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__riscv) && __riscv_xlen == 64 && \
+    defined(__linux__)
+#define POWER_ARCHITECTURE riscv64
+#else
+#define POWER_ARCHITECTURE generic
 #endif
 // NOLINTEND(cppcoreguidelines-macro-usage,cppcoreguidelines-macro-to-enum,modernize-macro-to-enum)

@@ -36,7 +36,7 @@ if(POWER_EMULATED_CPU_TESTS)
     if(row_UNPARSED_ARGUMENTS)
       set(name ${row_UNPARSED_ARGUMENTS})
     endif()
-    if(POWER_BUILDS_X86_COPIES AND NOT row_SIGNATURE)
+    if(power_architecture STREQUAL "x86" AND NOT row_SIGNATURE)
       message(FATAL_ERROR "The emulated x86 row ${name} gives no SIGNATURE")
     endif()
     power_add_cpu_row(emulated_cpu.${name} ${cpu} ${expected_copy} "Dispatch.*:Builds/Power.*/pow"
@@ -47,7 +47,7 @@ if(POWER_EMULATED_CPU_TESTS)
     endif()
   endfunction()
   # The rows also note a CPU that gets the baseline, for the control below.
-  if(POWER_BUILDS_X86_COPIES AND NOT WIN32)
+  if(power_architecture STREQUAL "x86" AND NOT WIN32)
     power_add_emulated_cpu_test(Skylake-Server avx2_intel SIGNATURE 6.85) # AVX-512, which qemu hides
     power_add_emulated_cpu_test(Haswell avx2_intel SIGNATURE 6.60)
     power_add_emulated_cpu_test(EPYC avx2 SIGNATURE 23.1) # AMD's AVX2
@@ -68,18 +68,18 @@ if(POWER_EMULATED_CPU_TESTS)
     power_add_emulated_cpu_test(Snowridge sse4_1 SIGNATURE 6.134)
     power_add_emulated_cpu_test(Conroe baseline SIGNATURE 6.15) # SSSE3, no SSE4.1
     power_add_emulated_cpu_test(qemu64 baseline SIGNATURE 15.107)
-  elseif(POWER_BUILDS_NEON_COPY)
+  elseif(power_architecture STREQUAL "arm")
     power_add_emulated_cpu_test(cortex-a15 neon)
     # An ARMv7 core with VFPv3-D16 and no NEON, as Tegra 2's Cortex-A9 is:
     # qemu 7.2 cannot take NEON alone away from a Cortex-A15, and qemu 10
     # takes it only with half its VFP registers, which 7.2 cannot.
     power_add_emulated_cpu_test(cortex-r5f baseline)
-  elseif(POWER_BUILDS_VECTOR_COPY)
+  elseif(power_architecture STREQUAL "s390x")
     power_add_emulated_cpu_test(max vector)
     # z13's vector facility alone, without the enhancements of z14 and later.
     power_add_emulated_cpu_test("max,vxeh=off,vxeh2=off,vxpdeh=off" vector max-with-z13-vector-facility)
     power_add_emulated_cpu_test("max,vx=off,vxeh=off,vxeh2=off,vxpdeh=off" baseline max-without-vector)
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "riscv64")
+  elseif(power_architecture STREQUAL "riscv64")
     # Vectors on each side of the long copy's 512 bits, and none. A compiler
     # that builds no vector copy (GCC 12) runs the baseline on every one.
     foreach(bits IN ITEMS 128 256 512 1024)
@@ -92,7 +92,7 @@ if(POWER_EMULATED_CPU_TESTS)
       power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" ${copy} rv64-with-${bits}-bit-vectors)
     endforeach()
     power_add_emulated_cpu_test("rv64,v=false" baseline rv64-without-vectors)
-  elseif(POWER_BUILDS_SVE512_COPY)
+  elseif(power_architecture STREQUAL "aarch64")
     power_add_emulated_cpu_test(a64fx sve512)
     # SVE of another vector length, and no SVE.
     power_add_emulated_cpu_test("a64fx,sve-default-vector-length=32" baseline a64fx-with-256-bit-sve)
@@ -106,7 +106,7 @@ if(POWER_EMULATED_CPU_TESTS)
   endif()
   # And on x86, a row that names the family and model of another CPU than
   # the one it runs (Penryn's, for a Haswell), which must fail too.
-  if(POWER_BUILDS_X86_COPIES AND NOT WIN32)
+  if(power_architecture STREQUAL "x86" AND NOT WIN32)
     power_add_cpu_row(emulated_cpu_control.other_signature Haswell avx2_intel "Dispatch.*:Builds/Power.*/pow"
                       6.23)
     set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)

@@ -84,7 +84,7 @@ if(NOT WIN32)
 endif()
 
 # A control: src/pow.cpp must not compile against the list of its copies in
-# another order than its table's, as src/copies.cmake would write it with a
+# another order than its table's, as copies.cmake would write it with a
 # copy moved (where there are two or more to move).
 list(LENGTH power_copies copy_count)
 if(copy_count GREATER 1 AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
@@ -103,5 +103,5 @@ if(copy_count GREATER 1 AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
                    "${PROJECT_SOURCE_DIR}/src/pow.cpp"
            COMMAND_EXPAND_LISTS)
   set_tests_properties(program_control.copies_in_another_order PROPERTIES PASS_REGULAR_EXPRESSION
-                       "the table of copies differs from the copies that src/copies.cmake builds")
+                       "the table of copies differs from the copies that copies.cmake builds")
 endif()

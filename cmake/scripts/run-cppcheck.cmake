@@ -1,23 +1,18 @@
-# cmake -D PROGRAM=cppcheck -D SOURCE_DIR=... -D SOURCES=a.cpp;b.cpp -D BRANCH_BUILDS=DIR;DIR
+# cmake -D PROGRAM=cppcheck -D SOURCE_DIR=... -D BUILD_DIR=... -D BRANCH_BUILDS=DIR;DIR
 #       -P run-cppcheck.cmake
-# Runs cppcheck on SOURCES, as their own folders include them, and then on
-# each of BRANCH_BUILDS (cmake/scripts/configure-branches.cmake made them)
-# as its compile commands and its compiler's own macros configure the
-# project's sources: the branches that this build does not compile. cppcheck
-# 2.11 and later say where they limit their analysis of branches, which is
-# no finding.
-set(options --enable=warning,performance,portability --std=c++20 --library=googletest --error-exitcode=1
-            --inline-suppr --quiet --suppress=normalCheckLevelMaxBranches)
+# Runs cppcheck on the project's sources as BUILD_DIR, and then each of
+# BRANCH_BUILDS (cmake/scripts/configure-branches.cmake made them), compiles
+# them: by the build's compile commands, and its compiler's own macros of
+# itself and its target, which cppcheck does not know. cppcheck 2.11 and
+# later say where they limit their analysis of branches, which is no
+# finding.
 set(found OFF)
-execute_process(COMMAND "${PROGRAM}" ${options} -I src -I tests -I tests/support ${SOURCES}
-                WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  set(found ON)
-endif()
-foreach(build IN LISTS BRANCH_BUILDS)
-  execute_process(COMMAND "${PROGRAM}" ${options} "--project=${build}/compile_commands.json"
+foreach(build IN ITEMS "${BUILD_DIR}" ${BRANCH_BUILDS})
+  execute_process(COMMAND "${PROGRAM}" --enable=warning,performance,portability --std=c++20
+                          --library=googletest --error-exitcode=1 --inline-suppr --quiet
+                          --suppress=normalCheckLevelMaxBranches "--project=${build}/compile_commands.json"
                           "--file-filter=${SOURCE_DIR}/src/*" "--file-filter=${SOURCE_DIR}/tests/*"
-                          "--include=${build}/predefined-macros.h"
+                          "--file-filter=${SOURCE_DIR}/bench/*" "--include=${build}/predefined-macros.h"
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message("cppcheck found the above in the configuration of ${build}")
