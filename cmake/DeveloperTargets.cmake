@@ -41,7 +41,8 @@ find_program(POWER_PYTHON python3)
 # configured; a new file comes with a change to a CMakeLists.txt, which
 # configures it again.
 file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
-     "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/arch/*/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/src/arch/*/*.[ch]pp" "${PROJECT_SOURCE_DIR}/src/arch/*/*.inc"
      "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp")
 set(translation_units ${all_sources})

@@ -46,70 +46,14 @@ if(POWER_EMULATED_CPU_TESTS)
       set(baseline_cpu ${cpu} PARENT_SCOPE)
     endif()
   endfunction()
-  # The rows also note a CPU that gets the baseline, for the control below.
-  if(power_architecture STREQUAL "x86" AND NOT WIN32)
-    power_add_emulated_cpu_test(Skylake-Server avx2_intel SIGNATURE 6.85) # AVX-512, which qemu hides
-    power_add_emulated_cpu_test(Haswell avx2_intel SIGNATURE 6.60)
-    power_add_emulated_cpu_test(EPYC avx2 SIGNATURE 23.1) # AMD's AVX2
-    power_add_emulated_cpu_test(Opteron_G5 sse4_1 SIGNATURE 21.2) # AVX and FMA, no AVX2
-    power_add_emulated_cpu_test(SandyBridge sse4_1 SIGNATURE 6.42) # AVX, no AVX2
-    power_add_emulated_cpu_test(Nehalem sse4_1 SIGNATURE 6.26) # SSE4.2
-    power_add_emulated_cpu_test(Penryn sse4_1 SIGNATURE 6.23) # SSE4.1, no SSE4.2
-    # Silvermont and Airmont by each of their model numbers; Goldmont and
-    # Tremont multiply vectors at full speed again.
-    power_add_emulated_cpu_test("Nehalem,family=6,model=55" scalar Silvermont SIGNATURE 6.55)
-    foreach(model IN ITEMS 74 77 90 93)
-      power_add_emulated_cpu_test("Nehalem,family=6,model=${model}" scalar Silvermont-model-${model}
-                                  SIGNATURE 6.${model})
-    endforeach()
-    power_add_emulated_cpu_test("Nehalem,family=6,model=76" scalar Airmont SIGNATURE 6.76)
-    power_add_emulated_cpu_test("Nehalem,family=6,model=117" scalar Airmont-model-117 SIGNATURE 6.117)
-    power_add_emulated_cpu_test(Denverton sse4_1 SIGNATURE 6.95)
-    power_add_emulated_cpu_test(Snowridge sse4_1 SIGNATURE 6.134)
-    power_add_emulated_cpu_test(Conroe baseline SIGNATURE 6.15) # SSSE3, no SSE4.1
-    power_add_emulated_cpu_test(qemu64 baseline SIGNATURE 15.107)
-  elseif(power_architecture STREQUAL "arm")
-    power_add_emulated_cpu_test(cortex-a15 neon)
-    # An ARMv7 core with VFPv3-D16 and no NEON, as Tegra 2's Cortex-A9 is:
-    # qemu 7.2 cannot take NEON alone away from a Cortex-A15, and qemu 10
-    # takes it only with half its VFP registers, which 7.2 cannot.
-    power_add_emulated_cpu_test(cortex-r5f baseline)
-  elseif(power_architecture STREQUAL "s390x")
-    power_add_emulated_cpu_test(max vector)
-    # z13's vector facility alone, without the enhancements of z14 and later.
-    power_add_emulated_cpu_test("max,vxeh=off,vxeh2=off,vxpdeh=off" vector max-with-z13-vector-facility)
-    power_add_emulated_cpu_test("max,vx=off,vxeh=off,vxeh2=off,vxpdeh=off" baseline max-without-vector)
-  elseif(power_architecture STREQUAL "riscv64")
-    # Vectors on each side of the long copy's 512 bits, and none. A compiler
-    # that builds no vector copy (GCC 12) runs the baseline on every one.
-    foreach(bits IN ITEMS 128 256 512 1024)
-      set(copy baseline)
-      if(POWER_BUILDS_RVV_COPY AND bits LESS 512)
-        set(copy rvv)
-      elseif(POWER_BUILDS_RVV_COPY)
-        set(copy rvv512)
-      endif()
-      power_add_emulated_cpu_test("rv64,v=true,vext_spec=v1.0,vlen=${bits}" ${copy} rv64-with-${bits}-bit-vectors)
-    endforeach()
-    power_add_emulated_cpu_test("rv64,v=false" baseline rv64-without-vectors)
-  elseif(power_architecture STREQUAL "aarch64")
-    power_add_emulated_cpu_test(a64fx sve512)
-    # SVE of another vector length, and no SVE.
-    power_add_emulated_cpu_test("a64fx,sve-default-vector-length=32" baseline a64fx-with-256-bit-sve)
-    power_add_emulated_cpu_test(cortex-a53 baseline)
-  endif()
+  # The architecture's rows (tests/arch/NAME), which also note a CPU that
+  # gets the baseline, for the control below.
+  include("${CMAKE_CURRENT_SOURCE_DIR}/arch/${power_architecture}/emulated-cpus.cmake")
   # A control, which must fail: a row whose choice passed on a CPU that a
   # row above runs, but whose pow rows did not run.
   if(baseline_cpu)
     power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*" "")
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
-  endif()
-  # And on x86, a row that names the family and model of another CPU than
-  # the one it runs (Penryn's, for a Haswell), which must fail too.
-  if(power_architecture STREQUAL "x86" AND NOT WIN32)
-    power_add_cpu_row(emulated_cpu_control.other_signature Haswell avx2_intel "Dispatch.*:Builds/Power.*/pow"
-                      6.23)
-    set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)
   endif()
 endif()
 # glibc can hide instruction sets from a program (GLIBC_TUNABLES, read as

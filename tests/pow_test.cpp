@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <ostream>
@@ -14,14 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cpu_calls_for.hpp"
 #include "pow_copies.hpp"
-
-#if POWER_HAS_X86_COPIES
-#include <cpuid.h>
-#endif
-#if POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY || POWER_HAS_SVE512_COPY || POWER_HAS_RVV_COPY
-#include <sys/auxv.h>
-#endif
 
 // Found by GoogleTest next to PowCopy, in the global namespace.
 void PrintTo(const PowCopy& copy, std::ostream* out) { *out << copy.name; }
@@ -158,125 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Builds, Power, testing::ValuesIn(powers_under_test()),
                          [](const testing::TestParamInfo<PowCopy>& test) {
                            return std::string(test.param.name);
                          });
-
-#if POWER_HAS_X86_COPIES
-// What CPUID gives for a leaf and subleaf.
-struct CpuidLeaf {
-  unsigned eax;
-  unsigned ebx;
-  unsigned ecx;
-  unsigned edx;
-};
-
-CpuidLeaf cpuid(unsigned leaf, unsigned subleaf = 0) {
-  CpuidLeaf registers{};
-  __cpuid_count(leaf, subleaf, registers.eax, registers.ebx, registers.ecx, registers.edx);
-  return registers;
-}
-
-// Whether the CPU is Intel's, and whether it is a Silvermont or Airmont core:
-// read here with CPUID, and told apart by the model numbers as pow tells
-// them, which CopyRule.X86ModelsWithSlowVectorMultiplication tests one by
-// one.
-X86Model read_model() {
-  const CpuidLeaf leaf0 = cpuid(0);
-  // The vendor's name comes in EBX, EDX and ECX, in that order.
-  const std::array name = {leaf0.ebx, leaf0.edx, leaf0.ecx};
-  std::string vendor(sizeof name, '\0');
-  std::memcpy(vendor.data(), name.data(), sizeof name);
-  return x86_model_from(vendor, cpuid(1).eax);
-}
-#endif
-
-// The copy that this CPU and its operating system call for, read with the
-// cpuid and xgetbv instructions themselves, or from the kernel's report of
-// the hardware, rather than with the checks that pow makes.
-std::string copy_the_cpu_calls_for() {
-#if POWER_HAS_X86_COPIES
-  const unsigned ecx = cpuid(1).ecx;
-  const bool sse4_1 = (ecx & bit_SSE4_1) != 0;
-  // The state components that the operating system saves on a task switch:
-  // XMM and YMM for AVX2, and also the mask and ZMM registers for AVX-512.
-  std::uint64_t saved_state = 0;
-  if ((ecx & bit_OSXSAVE) != 0) {
-    unsigned low = 0;
-    unsigned high = 0;
-    asm("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    saved_state = (std::uint64_t{high} << 32U) | low;
-  }
-  constexpr std::uint64_t ymm_state = 0x06;
-  constexpr std::uint64_t zmm_state = 0xE6;
-  const X86Model model = read_model();
-  const unsigned ebx = cpuid(7, 0).ebx;
-  // What a row has glibc hide from the program (GLIBC_TUNABLES), which the
-  // CPU itself still reports: "AVX512F", or "AVX512F,AVX2".
-  const char* hidden_by_glibc = std::getenv("POWER_HIDDEN_BY_GLIBC");
-  const std::string hidden = hidden_by_glibc != nullptr ? hidden_by_glibc : "";
-  const bool avx512f_hidden = hidden.find("AVX512F") != std::string::npos;
-  const bool avx2_hidden = hidden.find("AVX2") != std::string::npos;
-  if ((ebx & bit_AVX512F) != 0 && (saved_state & zmm_state) == zmm_state && !avx512f_hidden) {
-    return "avx512";
-  }
-  if ((ebx & bit_AVX2) != 0 && (saved_state & ymm_state) == ymm_state && !avx2_hidden) {
-    return model.intel ? "avx2_intel" : "avx2";
-  }
-  if (model.slow_vector_multiplication) {
-    return "scalar";
-  }
-  return sse4_1 ? "sse4_1" : "baseline";
-#elif POWER_HAS_NEON_COPY
-  // The NEON bit of the kernel's hardware capabilities.
-  constexpr unsigned long neon = 1UL << 12U;
-  return (getauxval(AT_HWCAP) & neon) != 0 ? "neon" : "baseline";
-#elif POWER_HAS_VECTOR_COPY
-  // The vector facility bit of the kernel's hardware capabilities.
-  constexpr unsigned long vector_facility = 1UL << 11U;
-  return (getauxval(AT_HWCAP) & vector_facility) != 0 ? "vector" : "baseline";
-#elif POWER_HAS_SVE512_COPY
-  // The SVE bit of the kernel's hardware capabilities; where it is set, the
-  // vector length in bytes, from the CPU itself. Volatile, so that the
-  // instruction is never run ahead of the check on a CPU without SVE.
-  constexpr unsigned long sve = 1UL << 22U;
-  std::uint64_t vector_bytes = 0;
-  if ((getauxval(AT_HWCAP) & sve) != 0) {
-    asm volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(vector_bytes));
-  }
-  return vector_bytes == 512 / 8 ? "sve512" : "baseline";
-#elif POWER_HAS_RVV_COPY
-  // The bit of the vector extension, V, in the kernel's hardware
-  // capabilities; where it is set, the vector length in bytes, from the CSR
-  // vlenb (0xc22). Volatile, so that the CSR is never read ahead of the check.
-  constexpr unsigned long vector_extension = 1UL << 21U;
-  if ((getauxval(AT_HWCAP) & vector_extension) == 0) {
-    return "baseline";
-  }
-  unsigned long vector_bytes = 0;
-  asm volatile("csrr %0, 0xc22" : "=r"(vector_bytes));
-  return vector_bytes >= 512 / 8 ? "rvv512" : "rvv";
-#else
-  return "baseline";
-#endif
-}
-
-// Which CPU this is, by CPUID's family and model numbers as Intel's and
-// AMD's manuals combine them, so that an emulated row shows it ran the CPU
-// it is named after; "" where the architecture has no such numbers.
-std::string cpu_signature() {
-#if POWER_HAS_X86_COPIES
-  const unsigned eax = cpuid(1).eax;
-  unsigned family = (eax >> 8U) & 0xFU;
-  unsigned model = (eax >> 4U) & 0xFU;
-  if (family == 0xF) {
-    family += (eax >> 20U) & 0xFFU;
-  }
-  if (family == 6 || family >= 0xF) {
-    model |= ((eax >> 16U) & 0xFU) << 4U;
-  }
-  return ", on family " + std::to_string(family) + ", model " + std::to_string(model);
-#else
-  return "";
-#endif
-}
 
 // pow uses the fastest copy that the CPU runs. Under an emulated CPU the test
 // is also told which copy that CPU must get.

@@ -2,24 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <string>
 
+#include "copy_rule_support.hpp"
 #include "pow_copies.hpp"
 
-// The rules that choose a copy, fed CPUs by value: one row for each class of
-// CPU on each side of every check, including CPUs that no emulator here can
-// be. The bits are written out from the vendors' manuals and the kernel's
-// headers, not taken from the code under test.
+// x86's rules, fed CPUs by value (tests/copy_rule_support.hpp tells how).
 namespace {
-
-std::string copy_for_cpu(const CpuReading& cpu) {
-  const PowCopy& copy = copy_for(cpu);
-  EXPECT_TRUE(copy.runs_on(cpu)) << copy.name << " was chosen for a CPU that cannot run it";
-  return copy.name;
-}
-
-#if POWER_HAS_X86_COPIES
 
 // CPUID leaf 1's ECX, leaf 7's EBX, and XCR0's register states.
 constexpr std::uint32_t sse4_1 = 1U << 19U;
@@ -163,113 +151,5 @@ TEST(CopyRule, X86CopyForEachClassOfCpu) {
     EXPECT_EQ(copy_for_cpu({row.features, row.model}), row.copy) << row.cpu;
   }
 }
-
-#elif POWER_HAS_SVE512_COPY || POWER_HAS_RVV_COPY
-
-// A vector length, in bytes, as the reading gives it.
-template <int bytes>
-int vector_bytes() {
-  return bytes;
-}
-
-// The length is a system call (arm64) or an instruction that only a CPU with
-// vectors runs (RISC-V), so a CPU without them must not be asked it.
-int length_not_needed() {
-  ADD_FAILURE() << "the vector length was asked of a CPU without the vector unit";
-  return 0;
-}
-
-struct VectorLengthRow {
-  const char* cpu;
-  CpuReading reading;
-  const char* copy;
-};
-
-void expect_copy_for_each(std::span<const VectorLengthRow> rows) {
-  for (const VectorLengthRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
-  }
-}
-
-#if POWER_HAS_SVE512_COPY
-
-// The kernel's AT_HWCAP bits for arm64.
-constexpr unsigned long asimd = 1UL << 1U;
-constexpr unsigned long sve = 1UL << 22U;
-
-TEST(CopyRule, Arm64CopyForEachSveLength) {
-  const auto rows = std::to_array<VectorLengthRow>({
-      {"no SVE", {asimd, length_not_needed}, "baseline"},
-      {"128-bit SVE (Neoverse N2)", {asimd | sve, vector_bytes<16>}, "baseline"},
-      {"256-bit SVE (Neoverse V1)", {asimd | sve, vector_bytes<32>}, "baseline"},
-      {"512-bit SVE (A64FX)", {asimd | sve, vector_bytes<64>}, "sve512"},
-      {"1024-bit SVE", {asimd | sve, vector_bytes<128>}, "baseline"},
-      {"2048-bit SVE", {asimd | sve, vector_bytes<256>}, "baseline"},
-  });
-  expect_copy_for_each(rows);
-}
-
-#else
-
-// The kernel's AT_HWCAP bits for RISC-V: one for each letter of the ISA.
-constexpr unsigned long rv64gc = (1UL << ('I' - 'A')) | (1UL << ('M' - 'A')) |
-                                 (1UL << ('A' - 'A')) | (1UL << ('F' - 'A')) |
-                                 (1UL << ('D' - 'A')) | (1UL << ('C' - 'A'));
-constexpr unsigned long vector_extension = 1UL << ('V' - 'A');
-
-TEST(CopyRule, Riscv64CopyForEachVectorLength) {
-  const auto rows = std::to_array<VectorLengthRow>({
-      {"RV64GC", {rv64gc, length_not_needed}, "baseline"},
-      {"128-bit vectors (P670)", {rv64gc | vector_extension, vector_bytes<16>}, "rvv"},
-      {"256-bit vectors", {rv64gc | vector_extension, vector_bytes<32>}, "rvv"},
-      {"512-bit vectors (X280)", {rv64gc | vector_extension, vector_bytes<64>}, "rvv512"},
-      {"1024-bit vectors", {rv64gc | vector_extension, vector_bytes<128>}, "rvv512"},
-      {"65536-bit vectors", {rv64gc | vector_extension, vector_bytes<8192>}, "rvv512"},
-  });
-  expect_copy_for_each(rows);
-}
-
-#endif
-
-#elif POWER_HAS_NEON_COPY || POWER_HAS_VECTOR_COPY
-
-struct HardwareCapabilitiesRow {
-  const char* cpu;
-  unsigned long hardware_capabilities;
-  const char* copy;
-};
-
-// The kernel's AT_HWCAP bits for the architecture, and one CPU on each side
-// of the check.
-#if POWER_HAS_NEON_COPY
-constexpr unsigned long vfp = 1UL << 6U;
-constexpr unsigned long neon = 1UL << 12U;
-constexpr unsigned long vfpv3 = 1UL << 13U;
-constexpr auto rows = std::to_array<HardwareCapabilitiesRow>({
-    {"ARMv7 without NEON", vfp | vfpv3, "baseline"},
-    {"ARMv7 with NEON", vfp | neon | vfpv3, "neon"},
-});
-#else
-constexpr unsigned long high_gprs = 1UL << 9U;
-constexpr unsigned long vector_facility = 1UL << 11U;
-constexpr unsigned long vector_enhancements = 1UL << 13U;
-constexpr auto rows = std::to_array<HardwareCapabilitiesRow>({
-    {"zEC12", high_gprs, "baseline"},
-    {"z13", high_gprs | vector_facility, "vector"},
-    {"z14", high_gprs | vector_facility | vector_enhancements, "vector"},
-});
-#endif
-
-TEST(CopyRule, CopyForEachHardwareCapability) {
-  for (const HardwareCapabilitiesRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu({row.hardware_capabilities}), row.copy) << row.cpu;
-  }
-}
-
-#else
-
-TEST(CopyRule, EveryCpuRunsTheBaseline) { EXPECT_EQ(copy_for_cpu({}), "baseline"); }
-
-#endif
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "cpu_calls_for.hpp"
+
+#include <string>
+
+std::string copy_the_cpu_calls_for() { return "baseline"; }
+
+std::string cpu_signature() { return ""; }

@@ -1,0 +1,2 @@
+# The other architectures have one copy, the baseline, and so no rule to
+# test on emulated CPUs.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+#include "pow_copies.hpp"
+
+// The rules that choose a copy, fed CPUs by value: one row for each class of
+// CPU on each side of every check, including CPUs that no emulator here can
+// be. The bits are written out from the vendors' manuals and the kernel's
+// headers, not taken from the code under test. Each architecture's rows are
+// in tests/arch/NAME/copy_rule_test.cpp.
+
+// The copy that pow's rule gives `cpu`, which must run there.
+inline std::string copy_for_cpu(const CpuReading& cpu) {
+  const PowCopy& copy = copy_for(cpu);
+  EXPECT_TRUE(copy.runs_on(cpu)) << copy.name << " was chosen for a CPU that cannot run it";
+  return copy.name;
+}
+
+// A vector length, in bytes, as the reading of a CPU with scalable vectors
+// gives it.
+template <int bytes>
+int vector_bytes() {
+  return bytes;
+}
+
+// The length is a system call (arm64) or an instruction that only a CPU with
+// vectors runs (RISC-V), so a CPU without them must not be asked it.
+inline int length_not_needed() {
+  ADD_FAILURE() << "the vector length was asked of a CPU without the vector unit";
+  return 0;
+}
+
+struct VectorLengthRow {
+  const char* cpu;
+  CpuReading reading;
+  const char* copy;
+};
+
+inline void expect_copy_for_each(std::span<const VectorLengthRow> rows) {
+  for (const VectorLengthRow& row : rows) {
+    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
+  }
+}
+
+// A CPU that the kernel's AT_HWCAP alone tells apart.
+struct HardwareCapabilitiesRow {
+  const char* cpu;
+  unsigned long hardware_capabilities;
+  const char* copy;
+};
+
+// A template, as only the architectures whose reading is AT_HWCAP alone can
+// make a reading of it.
+template <typename Rows>
+void expect_copy_for_each_capability(const Rows& rows) {
+  for (const auto& row : rows) {
+    EXPECT_EQ(copy_for_cpu({row.hardware_capabilities}), row.copy) << row.cpu;
+  }
+}
