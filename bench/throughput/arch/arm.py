@@ -1,0 +1,29 @@
+"""32-bit Arm's CPU models (armhf)."""
+
+from throughput.model import Architecture, Model, Multiply, registers
+
+ARMHF = Architecture(
+    triple="thumbv7-linux-gnueabihf",
+    mca_options=("-mattr=+neon",),
+    comment="@",
+    lane_counts=(
+        (r"^vmul\.i32\s+q", 4),
+        (r"^vmul\.i32\s+d", 2),
+        (r"^muls?\s+r", 1),
+    ),
+    multiplies=(
+        Multiply("", 1, "mul {acc}, {acc}, {base}", registers("r{}", range(12)), "lr"),
+        Multiply("neon", 4, "vmul.i32 {acc}, {acc}, {base}", registers("q{}", range(15)), "q15"),
+    ),
+    models=(
+        Model("cortex-a9", "neon", frozenset({"neon"})),
+        Model("cortex-a15", "neon", frozenset({"neon"})),
+        Model("cortex-a57", "neon", frozenset({"neon"})),
+        Model("cortex-a72", "neon", frozenset({"neon"})),
+    ),
+    unmodelled_copies=(("baseline", "LLVM 19 has no scheduling model of an ARMv7-A core "
+                                    "without NEON"),),
+)
+
+
+HELD = {}

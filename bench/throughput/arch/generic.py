@@ -1,0 +1,62 @@
+"""The CPU models of the architectures with one copy, the baseline: POWER and MIPS."""
+
+from throughput.model import Architecture, Model, Multiply, models_of, registers
+
+PPC64EL = Architecture(
+    triple="powerpc64le-linux-gnu",
+    comment="#",
+    lane_counts=((r"^vmuluwm\s", 4), (r"^mullw\s", 1)),
+    multiplies=(
+        Multiply("", 1, "mullw {acc}, {acc}, {base}", registers("{}", range(3, 13)), "31"),
+        Multiply("", 4, "vmuluwm {acc}, {acc}, {base}", registers("{}", range(31)), "31"),
+    ),
+    models=(
+        Model("pwr8", "baseline", frozenset()),
+        Model("pwr9", "baseline", frozenset()),
+        Model("pwr10", "baseline", frozenset()),
+    ),
+)
+
+
+MIPS_LANES = ((r"^d?mul\s", 1), (r"^d?multu?\s", 1))
+MIPS_MULTIPLIES = (
+    Multiply("", 1, "mul {acc}, {acc}, {base}",
+             registers("${}", [2, 3, *range(5, 16), *range(16, 26)]), "$4"),
+)
+
+
+MIPS64EL = Architecture(
+    triple="mips64el-linux-gnuabi64",
+    comment="#",
+    lane_counts=MIPS_LANES,
+    multiplies=MIPS_MULTIPLIES,
+    delay_slot=True,
+    # Debian's mips64el is MIPS64 release 2, which release 6 does not run.
+    models=models_of("mips64r2 mips64r3 mips64r5 octeon octeon+"),
+)
+
+MIPSEL = Architecture(
+    triple="mipsel-linux-gnu",
+    comment="#",
+    lane_counts=MIPS_LANES,
+    multiplies=MIPS_MULTIPLIES,
+    delay_slot=True,
+    models=(*models_of("mips32r2 mips32r3 mips32r5"),
+            # LLVM's P5600 model has no figures for addiu, the loop's counter.
+            Model("p5600", "baseline", frozenset(),
+                  mca_options=("-skip-unsupported-instructions=lack-sched",))),
+)
+
+# The architecture of each preset's power library.
+
+
+# The rows held to a figure above MAX_RATIO, each with the reason it does
+# not reach the limit: (preset, model) -> (figure, reason), or (preset,
+# model, compiler) for a figure of that compiler's alone.
+MIPS64_SIGN_EXTENSION = ("GCC keeps a 32-bit product sign-extended in a 64-bit register and makes "
+                         "no partial products of that; a 64-bit one multiplies through the one "
+                         "HI/LO pair")
+HELD = {
+    **{("mips64el", cpu): (5.02, MIPS64_SIGN_EXTENSION)
+       for cpu in ("mips64r2", "mips64r3", "mips64r5", "octeon", "octeon+")},
+}

@@ -1,0 +1,32 @@
+"""s390x's CPU models."""
+
+from throughput.model import Architecture, Model, Multiply, registers
+
+S390X = Architecture(
+    triple="s390x-linux-gnu",
+    # Jumps, branches on count, and compares that branch.
+    branches=r"^(j|br|c\w*j)",
+    objdump_options=("--mcpu=z15",),
+    comment="#",
+    lane_counts=((r"^vmlf\s", 4), (r"^msr?k?\s", 1)),
+    multiplies=(
+        Multiply("", 1, "msr {acc}, {base}", registers("%r{}", range(13)), "%r13"),
+        Multiply("vector", 4, "vmlf {acc}, {acc}, {base}", registers("%v{}", range(31)), "%v31"),
+    ),
+    models=(
+        Model("z196", "baseline", frozenset()),
+        Model("zEC12", "baseline", frozenset()),
+        Model("z13", "vector", frozenset({"vector"})),
+        Model("z14", "vector", frozenset({"vector"})),
+        Model("z15", "vector", frozenset({"vector"})),
+    ),
+)
+
+
+# The rows held to a figure above MAX_RATIO, each with the reason it does
+# not reach the limit: (preset, model) -> (figure, reason), or (preset,
+# model, compiler) for a figure of that compiler's alone.
+HELD = {
+    ("s390x", "z196"): (1.13, "12 chains wanted; sixteen registers hold 11"),
+    ("s390x", "zEC12"): (1.13, "12 chains wanted; sixteen registers hold 11"),
+}
