@@ -108,14 +108,16 @@ set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-ml
 # accumulators than copies of the body make longer chains, which a long
 # enough loop still hides. bench/README.md gives each CPU model's figures.
 #
-# power_add_copy(NAME PARTIAL_PRODUCTS MULTIPLIES BYTES [UNROLLED_BODIES N] [OPTION...])
+# power_add_copy(NAME PARTIAL_PRODUCTS WIDEST_MULTIPLY_BYTES BYTES
+#                [UNROLLED_BODIES N] [OPTION...])
 # The copy pow_NAME: the loop built with the instruction-set OPTIONs and
 # PARTIAL_PRODUCTS multiplications in flight; UNROLLED_BODIES, where given,
-# is how many copies of the loop's body GCC makes. MULTIPLIES is the width
-# in bytes of the widest 32-bit multiplication of that instruction set, for
-# the benchmark's limit. Lists NAME in `power_copies`, with its options in
-# `power_copy_options_NAME`, its width in `power_copy_multiplies_NAME` and its
-# count in `power_copy_partial_products_NAME`.
+# is how many copies of the loop's body GCC makes. WIDEST_MULTIPLY_BYTES is
+# the width in bytes of the widest 32-bit multiplication of that
+# instruction set, for the benchmark's limit. Lists NAME in `power_copies`,
+# with its options in `power_copy_options_NAME`, that width in
+# `power_copy_widest_multiply_bytes_NAME` and its count in
+# `power_copy_partial_products_NAME`.
 #
 # The loop is optimised in full in every build but Debug, whatever level the
 # build type or a distribution's flags chose: GCC's -O2 does not vectorise
@@ -152,16 +154,16 @@ elseif(POWER_SPEED_CONTROL STREQUAL "earlier-choice")
   target_compile_definitions(power_pow PRIVATE "POWER_EXPONENT_WORTH_A_CHOICE=(1 << 11)")
 endif()
 function(power_add_copy name partial_products)
-  cmake_parse_arguments(PARSE_ARGV 2 copy "" "MULTIPLIES;UNROLLED_BODIES" "")
+  cmake_parse_arguments(PARSE_ARGV 2 copy "" "WIDEST_MULTIPLY_BYTES;UNROLLED_BODIES" "")
   set(power_copy_partial_products_${name} ${partial_products} PARENT_SCOPE)
   if(POWER_SPEED_CONTROL STREQUAL "copies-without-options")
     set(copy_UNPARSED_ARGUMENTS)
-    set(copy_MULTIPLIES 4)
+    set(copy_WIDEST_MULTIPLY_BYTES 4)
   elseif(POWER_SPEED_CONTROL STREQUAL "quarter-partial-products")
     math(EXPR partial_products "(${partial_products} + 3) / 4")
   endif()
-  if(NOT copy_MULTIPLIES)
-    message(FATAL_ERROR "power_add_copy(${name}): MULTIPLIES is missing")
+  if(NOT copy_WIDEST_MULTIPLY_BYTES)
+    message(FATAL_ERROR "power_add_copy(${name}): WIDEST_MULTIPLY_BYTES is missing")
   endif()
   set(copy_source src/pow_copy.cpp)
   if(POWER_SPEED_CONTROL STREQUAL "copies-and-a-half")
@@ -185,7 +187,7 @@ function(power_add_copy name partial_products)
   target_sources(power_pow PRIVATE $<TARGET_OBJECTS:${copy}>)
   set(power_copies ${power_copies} ${name} PARENT_SCOPE)
   set(power_copy_options_${name} ${copy_UNPARSED_ARGUMENTS} PARENT_SCOPE)
-  set(power_copy_multiplies_${name} ${copy_MULTIPLIES} PARENT_SCOPE)
+  set(power_copy_widest_multiply_bytes_${name} ${copy_WIDEST_MULTIPLY_BYTES} PARENT_SCOPE)
 endfunction()
 
 # Writes pow_copies.def, which lists the copies for the code, one

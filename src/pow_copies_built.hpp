@@ -19,9 +19,9 @@
 #define POWER_HAS_NEON_COPY 0
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__s390x__) && defined(__linux__)
-#define POWER_HAS_VECTOR_COPY 1
+#define POWER_HAS_S390X_VECTOR_COPY 1
 #else
-#define POWER_HAS_VECTOR_COPY 0
+#define POWER_HAS_S390X_VECTOR_COPY 0
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__) && defined(__linux__)
 #define POWER_HAS_SVE512_COPY 1
@@ -45,7 +45,7 @@
 #define POWER_ARCHITECTURE x86
 #elif POWER_HAS_NEON_COPY
 #define POWER_ARCHITECTURE arm
-#elif POWER_HAS_VECTOR_COPY
+#elif POWER_HAS_S390X_VECTOR_COPY
 #define POWER_ARCHITECTURE s390x
 #elif POWER_HAS_SVE512_COPY
 #define POWER_ARCHITECTURE aarch64

@@ -12,7 +12,7 @@
 # 512-bit Neoverse cores unrolls it to 8 vectors, GCC's most.
 set(gcc_sve_unrolling --param=vect-partial-vector-usage=0 -mtune=neoverse-512tvb
                       --param=aarch64-vect-unroll-limit=16)
-power_add_copy(sve512 18 MULTIPLIES 64 -march=armv8.2-a+sve -msve-vector-bits=512
+power_add_copy(sve512 18 WIDEST_MULTIPLY_BYTES 64 -march=armv8.2-a+sve -msve-vector-bits=512
                "$<${gnu}:${gcc_sve_unrolling}>")
 # As many partial products as NEON's 32 registers hold beside the base
 # (src/arch/generic/copies.cmake gives POWER's VSX the same). The in-order
@@ -20,4 +20,4 @@ power_add_copy(sve512 18 MULTIPLIES 64 -march=armv8.2-a+sve -msve-vector-bits=51
 # branch with the multiplications, and A510's and A520's taken branch
 # costs as much as several of them, so the loop is made long enough to
 # hide them.
-power_add_copy(baseline 31 MULTIPLIES 16 UNROLLED_BODIES 512)
+power_add_copy(baseline 31 WIDEST_MULTIPLY_BYTES 16 UNROLLED_BODIES 512)

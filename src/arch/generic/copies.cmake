@@ -12,10 +12,10 @@ check_cxx_source_compiles(
   "#if !defined(__aarch64__) && !(defined(__powerpc64__) && defined(__VSX__))\n#error\n#endif\nint main() {}"
   POWER_BASELINE_HAS_32_VECTOR_REGISTERS)
 if(POWER_BASELINE_HAS_32_VECTOR_REGISTERS)
-  power_add_copy(baseline 31 MULTIPLIES 16 UNROLLED_BODIES 512)
+  power_add_copy(baseline 31 WIDEST_MULTIPLY_BYTES 16 UNROLLED_BODIES 512)
 else()
   # The in-order cores of the rest (MIPS's, ARMv5's) cannot overlap the
   # loop's counter and branch with the multiplications, so the loop is made
   # long enough to hide them.
-  power_add_copy(baseline 8 MULTIPLIES 4 UNROLLED_BODIES 128)
+  power_add_copy(baseline 8 WIDEST_MULTIPLY_BYTES 4 UNROLLED_BODIES 128)
 endif()

@@ -16,10 +16,10 @@ power_check_copies(POWER_BUILDS_RVV_COPY POWER_HAS_RVV_COPY)
 # are at least that long. Clang builds the loop for any length either way.
 if(POWER_BUILDS_RVV_COPY)
   set(rvv_groups "$<${gnu}:-mrvv-max-lmul=m4>" "$<${clang}:SHELL:-mllvm -riscv-v-register-bit-width-lmul=8>")
-  power_add_copy(rvv512 4 MULTIPLIES 64 -march=rv64gcv_zvl512b ${rvv_groups})
-  power_add_copy(rvv 4 MULTIPLIES 16 -march=rv64gcv ${rvv_groups})
+  power_add_copy(rvv512 4 WIDEST_MULTIPLY_BYTES 64 -march=rv64gcv_zvl512b ${rvv_groups})
+  power_add_copy(rvv 4 WIDEST_MULTIPLY_BYTES 16 -march=rv64gcv ${rvv_groups})
 endif()
 # The in-order cores (Rocket, SiFive's U54 and S51) cannot overlap the
 # loop's counter and branch with the multiplications, so the loop is made
 # long enough to hide them.
-power_add_copy(baseline 8 MULTIPLIES 4 UNROLLED_BODIES 128)
+power_add_copy(baseline 8 WIDEST_MULTIPLY_BYTES 4 UNROLLED_BODIES 128)

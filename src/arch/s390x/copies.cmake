@@ -4,8 +4,8 @@
 # this order, or it does not compile. cmake/LoopCopies.cmake tells what each
 # argument does, and how many partial products a copy needs.
 
-power_add_copy(vector 16 MULTIPLIES 16 -march=z13)
+power_add_copy(vector 16 WIDEST_MULTIPLY_BYTES 16 -march=z13)
 # Without the vector facility, z196 and zEC12 start two 6-cycle
 # multiplications a cycle: 12 chains are wanted, and the sixteen
 # general-purpose registers hold 11 beside the base and the counter.
-power_add_copy(baseline 11 MULTIPLIES 4 UNROLLED_BODIES 64)
+power_add_copy(baseline 11 WIDEST_MULTIPLY_BYTES 4 UNROLLED_BODIES 64)
