@@ -87,7 +87,8 @@ endforeach()
 # system headers) is not a finding, so it is left out of the output.
 power_add_check(
   check-tidy PROGRAMS POWER_CLANG_TIDY_19 PACKAGES clang-tidy-19
-  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+          -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
           -D "SOURCES=${translation_units}" -D "BRANCH_BUILDS=${branch_builds}" -D "BRANCH_SOURCES=${branch_sources}"
           -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
 add_dependencies(check-tidy static-check-configurations)

@@ -1,12 +1,37 @@
-# cmake -D PROGRAM=clang-tidy -D BUILD_DIR=... -D SOURCES=a.cpp;b.cpp
+# cmake -D PROGRAM=clang-tidy -D SOURCE_DIR=... -D BUILD_DIR=... -D SOURCES=a.cpp;b.cpp
 #       [-D BRANCH_BUILDS=DIR;DIR -D BRANCH_SOURCES=a.cpp;b.cpp] -P run-clang-tidy.cmake
-# Runs clang-tidy on SOURCES with BUILD_DIR's compile commands, then on
-# BRANCH_SOURCES, the sources whose code differs by configuration, with each
-# of BRANCH_BUILDS' (cmake/scripts/configure-branches.cmake made them), and
-# shows what it says but for its "N warnings generated." counts. glibc's
+# Runs clang-tidy with BUILD_DIR's compile commands on those of SOURCES that
+# it compiles, then with each of BRANCH_BUILDS' (cmake/scripts/
+# configure-branches.cmake made them) on those it compiles of
+# BRANCH_SOURCES, the sources whose code differs by configuration, and of
+# its architecture's own (src/arch/NAME, tests/arch/NAME); and shows what it
+# says but for its "N warnings generated." counts. glibc's
 # <sys/platform/x86.h> is written in C, and its _Bool, which GCC's C++ takes
 # as bool, is bool to Clang's strict C++ only when told.
+cmake_minimum_required(VERSION 3.25)
 set(found OFF)
+
+# Those of the sources given (relative to SOURCE_DIR) that the build's
+# compile commands compile.
+function(compiled_by build variable)
+  file(READ "${build}/compile_commands.json" commands)
+  string(JSON last_entry LENGTH "${commands}")
+  math(EXPR last_entry "${last_entry} - 1")
+  set(compiled)
+  foreach(entry RANGE ${last_entry})
+    string(JSON file GET "${commands}" ${entry} file)
+    file(RELATIVE_PATH file "${SOURCE_DIR}" "${file}")
+    list(APPEND compiled "${file}")
+  endforeach()
+  set(kept)
+  foreach(source IN LISTS ARGN)
+    if(source IN_LIST compiled)
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set(${variable} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(run_clang_tidy build)
   execute_process(
     COMMAND "${PROGRAM}" -p "${build}" --quiet --extra-arg=-Wno-ignored-optimization-argument
@@ -27,9 +52,14 @@ function(run_clang_tidy build)
   endif()
 endfunction()
 
-run_clang_tidy("${BUILD_DIR}" ${SOURCES})
+compiled_by("${BUILD_DIR}" sources ${SOURCES})
+run_clang_tidy("${BUILD_DIR}" ${sources})
+set(architecture_sources ${SOURCES})
+list(FILTER architecture_sources INCLUDE REGEX "^(src|tests)/arch/")
 foreach(build IN LISTS BRANCH_BUILDS)
-  run_clang_tidy("${build}" ${BRANCH_SOURCES})
+  compiled_by("${build}" sources ${BRANCH_SOURCES} ${architecture_sources})
+  list(REMOVE_DUPLICATES sources)
+  run_clang_tidy("${build}" ${sources})
 endforeach()
 if(found)
   message(FATAL_ERROR "clang-tidy found something to mend")
