@@ -7,28 +7,18 @@
 # of BUILD_DIR, predefined-macros.h holds what the configuration's compiler
 # defines of itself and its target, which cppcheck does not know.
 
+include("${CMAKE_CURRENT_LIST_DIR}/compile-commands.cmake")
+
 # Writes BUILD's predefined-macros.h: the compiler of src/pow.cpp with its
 # options (the target, the architecture's flags), asked for its macros
 # rather than for an object.
 function(write_predefined_macros build)
-  if(NOT EXISTS "${build}/compile_commands.json")
-    message(FATAL_ERROR "${build} has no compile commands: configure it with "
-                        "CMAKE_EXPORT_COMPILE_COMMANDS=ON, as the default preset does")
-  endif()
-  file(READ "${build}/compile_commands.json" commands)
-  string(JSON last_entry LENGTH "${commands}")
-  math(EXPR last_entry "${last_entry} - 1")
-  set(compile_command "")
-  foreach(entry RANGE ${last_entry})
-    string(JSON file GET "${commands}" ${entry} file)
-    if(file MATCHES "/src/pow\\.cpp$")
-      string(JSON compile_command GET "${commands}" ${entry} command)
-      break()
-    endif()
-  endforeach()
-  if(NOT compile_command)
+  power_read_compile_commands("${build}")
+  list(FIND compiled_files "${SOURCE_DIR}/src/pow.cpp" entry)
+  if(entry EQUAL -1)
     message(FATAL_ERROR "The compile commands of ${build} do not compile src/pow.cpp")
   endif()
+  string(JSON compile_command GET "${compile_commands}" ${entry} command)
   separate_arguments(compile_command UNIX_COMMAND "${compile_command}")
   string(REGEX REPLACE ";-o;[^;]+" "" compile_command "${compile_command}")
   string(REGEX REPLACE ";-c;[^;]+$" "" compile_command "${compile_command}")

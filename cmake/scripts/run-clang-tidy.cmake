@@ -9,23 +9,16 @@
 # <sys/platform/x86.h> is written in C, and its _Bool, which GCC's C++ takes
 # as bool, is bool to Clang's strict C++ only when told.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/compile-commands.cmake")
 set(found OFF)
 
 # Those of the sources given (relative to SOURCE_DIR) that the build's
 # compile commands compile.
 function(compiled_by build variable)
-  file(READ "${build}/compile_commands.json" commands)
-  string(JSON last_entry LENGTH "${commands}")
-  math(EXPR last_entry "${last_entry} - 1")
-  set(compiled)
-  foreach(entry RANGE ${last_entry})
-    string(JSON file GET "${commands}" ${entry} file)
-    file(RELATIVE_PATH file "${SOURCE_DIR}" "${file}")
-    list(APPEND compiled "${file}")
-  endforeach()
+  power_read_compile_commands("${build}")
   set(kept)
   foreach(source IN LISTS ARGN)
-    if(source IN_LIST compiled)
+    if("${SOURCE_DIR}/${source}" IN_LIST compiled_files)
       list(APPEND kept "${source}")
     endif()
   endforeach()

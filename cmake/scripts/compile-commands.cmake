@@ -1,0 +1,20 @@
+# Included by the scripts that read a build's compile commands.
+
+# Reads BUILD's compile_commands.json: its text into `compile_commands`, and
+# the file of each entry, in their order, into `compiled_files`.
+function(power_read_compile_commands build)
+  if(NOT EXISTS "${build}/compile_commands.json")
+    message(FATAL_ERROR "${build} has no compile commands: configure it with "
+                        "CMAKE_EXPORT_COMPILE_COMMANDS=ON, as the default preset does")
+  endif()
+  file(READ "${build}/compile_commands.json" commands)
+  string(JSON last_entry LENGTH "${commands}")
+  math(EXPR last_entry "${last_entry} - 1")
+  set(files)
+  foreach(entry RANGE ${last_entry})
+    string(JSON file GET "${commands}" ${entry} file)
+    list(APPEND files "${file}")
+  endforeach()
+  set(compile_commands "${commands}" PARENT_SCOPE)
+  set(compiled_files "${files}" PARENT_SCOPE)
+endfunction()
