@@ -3,6 +3,8 @@
 # package, each named by its family's name for the architecture and each
 # with a .sha256 file.
 
+include("${CMAKE_CURRENT_LIST_DIR}/PlatformFacts.cmake")
+
 # Debian's name for the architecture the program is for, in the names of the
 # packages: the cross toolchain files give it, a native build on Debian asks
 # dpkg, and elsewhere the processor's own name stands in.
@@ -52,17 +54,16 @@ in signed 32-bit integer arithmetic that wraps around modulo 2^32.")
   if(POWER_RUNTIME_LINK STREQUAL "shared" AND NOT CMAKE_CROSSCOMPILING)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
-  # power-VERSION-1.ARCHITECTURE.rpm, by RPM's names for the architectures.
+  # power-VERSION-1.ARCHITECTURE.rpm, by RPM's name for the architecture, from
+  # the platform's facts; a platform of none, as a native build off Debian
+  # has, takes the processor's name.
   set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
   set(CPACK_RPM_PACKAGE_RELEASE 1)
-  set(rpm_architectures amd64=x86_64 arm64=aarch64 armhf=armv7hl armel=armv5tel i386=i686
-                        ppc64el=ppc64le s390x=s390x riscv64=riscv64 mips64el=mips64el mipsel=mipsel)
   set(CPACK_RPM_PACKAGE_ARCHITECTURE "${CMAKE_SYSTEM_PROCESSOR}")
-  foreach(pair IN LISTS rpm_architectures)
-    if(pair MATCHES "^${POWER_DEBIAN_ARCHITECTURE}=(.*)")
-      set(CPACK_RPM_PACKAGE_ARCHITECTURE "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
+  if(EXISTS "${POWER_PLATFORM_FACTS_DIR}/${POWER_DEBIAN_ARCHITECTURE}.cmake")
+    power_platform_facts(${POWER_DEBIAN_ARCHITECTURE})
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE "${platform_rpm_architecture}")
+  endif()
   # No licence has been chosen: SPDX's way of naming a licence of one's own,
   # for the lack of one, which rpmlint's list cannot know (packaging/rpmlint.toml).
   set(CPACK_RPM_PACKAGE_LICENSE "LicenseRef-none")

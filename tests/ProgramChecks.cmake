@@ -44,7 +44,11 @@ if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_C
   set_tests_properties(program.reconfigured_with_sanitizers PROPERTIES TIMEOUT 600)
 endif()
 
-# The program is for the architecture that the configuration promises.
+# The program is for the architecture that the configuration promises, of
+# whose facts the configure step makes sure.
+if(POWER_EXPECTED_ARCHITECTURE)
+  power_platform_facts(${POWER_EXPECTED_ARCHITECTURE})
+endif()
 add_test(NAME program.machine
          COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}"
                  -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"

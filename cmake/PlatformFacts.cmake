@@ -1,0 +1,22 @@
+# power_platform_facts(PLATFORM)
+# Sets what the build and its checks know of the platform that Debian names
+# PLATFORM (or `windows`), from its file cmake/platforms/PLATFORM.cmake:
+#   platform_rpm_architecture    RPM's name for it, where RPMs are made
+#   platform_elf_header          its programs' ELF header, a pattern on what
+#                                `readelf --file-header` prints after "Class:"
+#   platform_pe_format           or their PE format, as `objdump -f` names it
+#   platform_llvm_triple         LLVM's target, for llvm-mca and clang
+#   platform_unmodelled_because  or why no LLVM model can run its loop
+# Fails where the platform has no such file. A macro, so that the facts are
+# the caller's, in a project or a script.
+set(POWER_PLATFORM_FACTS_DIR "${CMAKE_CURRENT_LIST_DIR}/platforms")
+macro(power_platform_facts platform)
+  set(platform_facts_file "${POWER_PLATFORM_FACTS_DIR}/${platform}.cmake")
+  if(NOT EXISTS "${platform_facts_file}")
+    message(FATAL_ERROR "The platform ${platform} has no file of its facts, cmake/platforms/${platform}.cmake")
+  endif()
+  foreach(fact IN ITEMS rpm_architecture elf_header pe_format llvm_triple unmodelled_because)
+    unset(platform_${fact})
+  endforeach()
+  include("${platform_facts_file}")
+endmacro()

@@ -1,0 +1,4 @@
+# Linux on 64-bit little-endian MIPS, the n64 ABI.
+set(platform_rpm_architecture mips64el)
+set(platform_elf_header "ELF64.*little endian.*Machine: +MIPS R3000")
+set(platform_llvm_triple mips64el-linux-gnuabi64)
