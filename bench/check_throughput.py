@@ -5,20 +5,24 @@
                         [--source-dir=DIR] [--library=PRESET=LIBRARY ...] [--markdown]
                         [--readme=FILE] [--copy-rule=build-default/bench/copy_rule] [PRESET ...]
 
-For each preset given, or each of PRESETS below, takes the power library as
-that preset builds it (LIBRARY, or build-PRESET/libpower_pow.a, configured
-and built here if need be; for LINKED_PRESETS, the program), finds
-the main loop of each copy in it, and has llvm-mca simulate that loop on each
-CPU model of the preset's architecture that would choose the copy: on x86,
+For each preset given, or each preset of CMakePresets.json that promises a
+platform (POWER_EXPECTED_ARCHITECTURE) but those of UNREAD_PRESETS below,
+takes the power library as that preset builds it (LIBRARY, or
+build-PRESET/libpower_pow.a, configured and built here if need be; for
+LINKED_PRESETS, the program), finds the main loop of each copy in it, and
+has llvm-mca simulate that loop, for the LLVM triple of the platform's facts
+(cmake/platforms/), on each CPU model of its architecture that would choose
+the copy: on x86,
 the copy that pow's own rule gives the model (COPY_RULE, bench/copy_rule.cpp),
 which must be the one its row names. Every copy must have a model. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
 fails when any row is more than 1.10 times its limit, or than the figure
-written beside it in EXCEPTIONS (each architecture's HELD). With --markdown, also prints the rows as a
-Markdown table, those of a preset and compiler with the same copy and figure
-together; with --readme, fails unless FILE's table shows the rows of each
+written beside it in EXCEPTIONS (each architecture's HELD). A platform
+whose facts give why LLVM cannot model its loop is not simulated. With
+--markdown, also prints the rows as a Markdown table, those of a preset and
+compiler with the same copy and figure together; with --readme, fails unless FILE's table shows the rows of each
 preset and compiler that the run checked as the run gives them.
 """
 
@@ -38,25 +42,20 @@ from throughput.common import MAX_RATIO, CheckError
 from throughput.disassembly import copies_in, main_loop
 from throughput.mca import cycles_per_iteration, figures_of, limit_of
 from throughput.model import Model
+from throughput.platforms import all_platforms, facts_of, preset_platforms
 from throughput.readme import MARKDOWN_HEADER, stale_builds, table_in
 
-# Each preset's architecture (bench/throughput/arch/NAME.py, the models of
-# src/arch/NAME's copies).
+# The architectures of bench/throughput/arch/NAME.py (the models of
+# src/arch/NAME's copies), each by LLVM's name for it, the first part of a
+# platform's triple.
+ARCHITECTURES = {**x86.ARCHITECTURES, **aarch64.ARCHITECTURES, **arm.ARCHITECTURES,
+                 **s390x.ARCHITECTURES, **riscv64.ARCHITECTURES, **generic.ARCHITECTURES}
 
-PRESETS = {
-    "default": x86.X86_64,
-    "libcxx": x86.X86_64,
-    "windows": x86.X86_64,
-    "i386": x86.I686,
-    "arm64": aarch64.AARCH64,
-    "arm64-clang": aarch64.AARCH64,
-    "armhf": arm.ARMHF,
-    "ppc64el": generic.PPC64EL,
-    "s390x": s390x.S390X,
-    "riscv64": riscv64.RISCV64,
-    "riscv64-clang": riscv64.RISCV64,
-    "mips64el": generic.MIPS64EL,
-    "mipsel": generic.MIPSEL,
+# The presets that promise a platform but whose loop no user runs as they
+# build it, with the reason; the check reads every other one.
+UNREAD_PRESETS = {
+    "dev": "the default preset's build, by Make",
+    "sanitize": "its loop is the sanitizers', which no user runs",
 }
 
 # A preset's architecture where its compiler builds other copies than the
@@ -67,33 +66,46 @@ COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): riscv64.RISCV64_WITHOUT_RVV}
 # architecture's HELD.
 EXCEPTIONS = {**x86.HELD, **aarch64.HELD, **arm.HELD, **s390x.HELD, **riscv64.HELD, **generic.HELD}
 
-# The platforms (cmake/toolchains/NAME.cmake) whose loop no LLVM model can
-# check, with the reason; every other platform must be in PRESETS.
-UNMODELLED_PLATFORMS = {
-    "armel": "LLVM 19 has no scheduling model of an ARMv5 core, armel's baseline",
-}
+
+def architecture_of(facts, architectures=None):
+    """The architecture of a platform's facts, told the platform's LLVM triple."""
+    architectures = ARCHITECTURES if architectures is None else architectures
+    triple = facts.get("llvm_triple", "")
+    name = triple.split("-")[0]
+    if name not in architectures:
+        raise CheckError(f"no architecture of bench/throughput/arch/ is LLVM's {name or '(none)'}, "
+                         f"of the platform's triple {triple or '(none)'}: give it one")
+    return dataclasses.replace(architectures[name], triple=triple)
 
 
-def platforms_without_presets(source_dir):
-    """The platforms of cmake/toolchains that neither PRESETS nor UNMODELLED_PLATFORMS name."""
-    platforms = {path.stem for path in (source_dir / "cmake" / "toolchains").glob("*.cmake")}
-    return sorted(platforms - PRESETS.keys() - UNMODELLED_PLATFORMS.keys())
+def presets_to_read(source_dir):
+    """Each preset that the check reads, with its platform."""
+    return {preset: platform for preset, platform in preset_platforms(source_dir).items()
+            if preset not in UNREAD_PRESETS}
+
+
+def unread_platforms(facts_by_platform, platforms_read):
+    """The platforms with an LLVM triple that no preset read builds."""
+    return sorted(platform for platform, facts in facts_by_platform.items()
+                  if "llvm_triple" in facts and platform not in platforms_read)
 
 
 def is_too_slow(ratio, allowed):
     return ratio > allowed
 
 
-def failed_controls(clang, copy_rule):
+def failed_controls(clang, copy_rule, source_dir):
     """The controls of the check's own bounds that it passes, which it must reject: a row
     just above MAX_RATIO, a model given other features than its -march has, a README table
     with one figure altered, a model whose row names another copy than pow's rule gives it,
-    and a copy without models."""
+    a copy without models, a platform of an architecture that has none here, and a platform
+    that no preset builds."""
     failed = []
+    amd64 = architecture_of(facts_of("amd64", source_dir))
     if not is_too_slow(1.11, MAX_RATIO):
         failed.append("a row at 1.11 of its limit passes")
     try:
-        check_features(x86.X86_64, Model("haswell", "sse4_1", frozenset({"sse4.1"})), clang)
+        check_features(amd64, Model("haswell", "sse4_1", frozenset({"sse4.1"})), clang)
         failed.append("haswell given SSE4.1 alone passes, where its -march has AVX2")
     except CheckError:
         pass
@@ -105,7 +117,7 @@ def failed_controls(clang, copy_rule):
     if copy_rule is not None:
         avx2 = frozenset({"sse4.1", "avx2"})
         try:
-            check_rule(x86.X86_64, Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), copy_rule)
+            check_rule(amd64, Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), copy_rule)
             failed.append("haswell's row naming avx2 passes, where pow's rule gives avx2_intel")
         except CheckError:
             pass
@@ -113,6 +125,14 @@ def failed_controls(clang, copy_rule):
         x86.X86_64, models=tuple(model for model in x86.X86_64.models if model.copy != "avx512"))
     if copies_without_models(["avx512", "avx2"], without_avx512) != ["avx512"]:
         failed.append("a copy without models passes")
+    try:
+        architecture_of({"llvm_triple": "powerpc64-linux-gnu"})
+        failed.append("a platform of big-endian POWER, which no architecture here models, passes")
+    except CheckError:
+        pass
+    if unread_platforms({"amd64": {"llvm_triple": "x86_64-linux-gnu"},
+                         "armel": {"unmodelled_because": "no model"}}, set()) != ["amd64"]:
+        failed.append("a platform that no preset builds passes")
     return failed
 
 
@@ -130,20 +150,24 @@ def main():
                         help="also print the rows as a Markdown table")
     parser.add_argument("--readme", type=Path,
                         help="a file whose table must show this run's rows of each build it makes")
-    parser.add_argument("presets", nargs="*", metavar="PRESET", help=f"one of {', '.join(PRESETS)}")
+    parser.add_argument("presets", nargs="*", metavar="PRESET",
+                        help="a preset that promises a platform; each one, if none is given")
     arguments = parser.parse_args()
+    presets = presets_to_read(arguments.source_dir)
     for preset in arguments.presets:
-        if preset not in PRESETS:
-            parser.error(f"no architecture is known for the preset {preset}")
+        if preset not in presets:
+            parser.error(f"the preset {preset} promises no platform that the check reads")
     libraries = dict(given.split("=", 1) for given in arguments.library)
-    controls = failed_controls(arguments.clang, arguments.copy_rule)
+    controls = failed_controls(arguments.clang, arguments.copy_rule, arguments.source_dir)
     if controls:
         print(f"The check passes what it must reject: {'; '.join(controls)}")
         return 1
-    unlisted = platforms_without_presets(arguments.source_dir)
-    if unlisted:
-        print(f"No architecture is given for the platforms {', '.join(unlisted)}: add each to "
-              f"PRESETS, or to UNMODELLED_PLATFORMS with the reason")
+    facts = {platform: facts_of(platform, arguments.source_dir)
+             for platform in all_platforms(arguments.source_dir)}
+    unread = unread_platforms(facts, set(presets.values()))
+    if unread:
+        print(f"No preset builds the platforms {', '.join(unread)}, whose loops LLVM models: "
+              f"give each its presets")
         return 1
 
     slow_rows = 0
@@ -154,14 +178,20 @@ def main():
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
     print(f"{'preset':<11} {'model':<19} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<10} "
           f"{'x limit':>7}")
-    for preset in arguments.presets or PRESETS:
-        architecture = PRESETS[preset]
+    for preset in arguments.presets or presets:
+        platform_facts = facts[presets[preset]]
+        if "unmodelled_because" in platform_facts:
+            print(f"{preset:<11} not simulated: {platform_facts['unmodelled_because']}")
+            continue
         try:
+            architecture = architecture_of(platform_facts)
             library = (Path(libraries[preset]) if preset in libraries else
                        library_of(preset, arguments.source_dir))
             copies = copies_in(library, architecture, arguments.objdump)
             compiler = compiler_of(library)
-            architecture = COMPILER_ARCHITECTURES.get((preset, compiler), architecture)
+            if (preset, compiler) in COMPILER_ARCHITECTURES:
+                architecture = dataclasses.replace(COMPILER_ARCHITECTURES[preset, compiler],
+                                                   triple=architecture.triple)
             unmodelled = copies_without_models(copies, architecture)
             if unmodelled:
                 raise CheckError(f"no CPU model runs the copies {', '.join(unmodelled)} of "

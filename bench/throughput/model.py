@@ -27,7 +27,6 @@ class Model:
 
 @dataclasses.dataclass(frozen=True)
 class Architecture:
-    triple: str
     comment: str  # what begins the disassembler's comments
     # (pattern on the instruction, 32-bit lanes it multiplies, or 0 for the
     # model's vector length)
@@ -60,6 +59,8 @@ class Architecture:
     # The copies that no LLVM model can run, each with the reason; every other
     # copy must be some model's.
     unmodelled_copies: tuple = ()
+    # LLVM's target, from the facts of the platform whose build is read.
+    triple: str = ""
 
 
 def registers(template, numbers):

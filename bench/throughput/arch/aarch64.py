@@ -27,7 +27,6 @@ def aarch64_models():
 
 
 AARCH64 = Architecture(
-    triple="aarch64-linux-gnu",
     objdump_options=("--mattr=+sve",),
     comment="//",
     lane_counts=(
@@ -46,6 +45,9 @@ AARCH64 = Architecture(
     predicate_setting=r"^ptrue\s+p\d+\.(?P<element>[bhsd]),\s*vl(?P<count>\d+)",
 )
 
+
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"aarch64": AARCH64}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

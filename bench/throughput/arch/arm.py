@@ -3,7 +3,6 @@
 from throughput.model import Architecture, Model, Multiply, registers
 
 ARMHF = Architecture(
-    triple="thumbv7-linux-gnueabihf",
     mca_options=("-mattr=+neon",),
     comment="@",
     lane_counts=(
@@ -24,6 +23,9 @@ ARMHF = Architecture(
     unmodelled_copies=(("baseline", "LLVM 19 has no scheduling model of an ARMv7-A core "
                                     "without NEON"),),
 )
+
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"thumbv7": ARMHF}
 
 
 HELD = {}

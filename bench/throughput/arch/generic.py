@@ -3,7 +3,6 @@
 from throughput.model import Architecture, Model, Multiply, models_of, registers
 
 PPC64EL = Architecture(
-    triple="powerpc64le-linux-gnu",
     comment="#",
     lane_counts=((r"^vmuluwm\s", 4), (r"^mullw\s", 1)),
     multiplies=(
@@ -18,6 +17,8 @@ PPC64EL = Architecture(
 )
 
 
+# MIPS's 32-bit multiplication into a general-purpose register (mul), and
+# through the one HI/LO pair (mult, multu, and dmult, dmultu for 64 bits).
 MIPS_LANES = ((r"^d?mul\s", 1), (r"^d?multu?\s", 1))
 MIPS_MULTIPLIES = (
     Multiply("", 1, "mul {acc}, {acc}, {base}",
@@ -26,7 +27,6 @@ MIPS_MULTIPLIES = (
 
 
 MIPS64EL = Architecture(
-    triple="mips64el-linux-gnuabi64",
     comment="#",
     lane_counts=MIPS_LANES,
     multiplies=MIPS_MULTIPLIES,
@@ -36,7 +36,6 @@ MIPS64EL = Architecture(
 )
 
 MIPSEL = Architecture(
-    triple="mipsel-linux-gnu",
     comment="#",
     lane_counts=MIPS_LANES,
     multiplies=MIPS_MULTIPLIES,
@@ -47,8 +46,8 @@ MIPSEL = Architecture(
                   mca_options=("-skip-unsupported-instructions=lack-sched",))),
 )
 
-# The architecture of each preset's power library.
-
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"powerpc64le": PPC64EL, "mips64el": MIPS64EL, "mipsel": MIPSEL}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

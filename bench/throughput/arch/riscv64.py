@@ -14,7 +14,6 @@ def riscv64_models(vector_copy):
 
 
 RISCV64 = Architecture(
-    triple="riscv64-linux-gnu",
     # The models named for a family, rocket and sifive-7-series, are told the
     # ISA that Debian's riscv64 baseline, RV64GC, has.
     mca_options=("-mattr=+64bit,+m,+a,+f,+d,+c",),
@@ -41,9 +40,8 @@ RISCV64 = Architecture(
 # GCC 12 builds no copy for the vector extension: every model runs the baseline.
 RISCV64_WITHOUT_RVV = dataclasses.replace(RISCV64, models=riscv64_models(lambda bits: "baseline"))
 
-# MIPS's 32-bit multiplication into a general-purpose register (mul), and
-# through the one HI/LO pair (mult, multu, and dmult, dmultu for 64 bits).
-
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"riscv64": RISCV64}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

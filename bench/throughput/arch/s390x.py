@@ -3,7 +3,6 @@
 from throughput.model import Architecture, Model, Multiply, registers
 
 S390X = Architecture(
-    triple="s390x-linux-gnu",
     # Jumps, branches on count, and compares that branch.
     branches=r"^(j|br|c\w*j)",
     objdump_options=("--mcpu=z15",),
@@ -22,6 +21,9 @@ S390X = Architecture(
     ),
 )
 
+
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"s390x": S390X}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

@@ -84,7 +84,6 @@ def x86_multiplies(general_registers, vector_registers, avx512_registers):
 X86_FEATURE_MACROS = (("sse4.1", "__SSE4_1__"), ("avx2", "__AVX2__"), ("avx512f", "__AVX512F__"))
 
 X86_64 = Architecture(
-    triple="x86_64-linux-gnu",
     comment="#",
     lane_counts=X86_LANES,
     feature_macros=X86_FEATURE_MACROS,
@@ -97,7 +96,6 @@ X86_64 = Architecture(
 
 # 32-bit x86 has eight registers of each kind.
 I686 = Architecture(
-    triple="i686-linux-gnu",
     comment="#",
     lane_counts=X86_LANES,
     feature_macros=X86_FEATURE_MACROS,
@@ -108,6 +106,9 @@ I686 = Architecture(
     asks_rule=True,
 )
 
+
+# Each architecture by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {"x86_64": X86_64, "i686": I686}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

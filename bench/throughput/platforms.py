@@ -1,0 +1,46 @@
+"""The platforms, each by its facts (cmake/platforms/NAME.cmake, which
+cmake/PlatformFacts.cmake describes), and the presets that build each one."""
+
+import json
+import re
+
+from throughput.common import CheckError
+
+FACT = re.compile(r'^set\(platform_(\w+) (?:"([^"]*)"|(\S+))\)$', re.MULTILINE)
+
+
+def facts_of(platform, source_dir):
+    """The facts of the platform that Debian names `platform`, by their names less the
+    `platform_` prefix: llvm_triple, or unmodelled_because, say."""
+    path = source_dir / "cmake" / "platforms" / f"{platform}.cmake"
+    if not path.exists():
+        raise CheckError(f"the platform {platform} has no file of its facts, {path}")
+    return {name: quoted or bare for name, quoted, bare in FACT.findall(path.read_text())}
+
+
+def all_platforms(source_dir):
+    return sorted(path.stem for path in (source_dir / "cmake" / "platforms").glob("*.cmake"))
+
+
+def preset_platforms(source_dir):
+    """Each configure preset that promises an architecture, POWER_EXPECTED_ARCHITECTURE, with
+    that platform, in the order of CMakePresets.json. A preset takes a variable from the
+    first of its parents that has it, unless it sets it itself, as CMake does."""
+    presets = {preset["name"]: preset for preset in
+               json.loads((source_dir / "CMakePresets.json").read_text())["configurePresets"]}
+
+    def variables(name):
+        preset = presets[name]
+        parents = preset.get("inherits", [])
+        resolved = {}
+        for parent in reversed([parents] if isinstance(parents, str) else parents):
+            resolved.update(variables(parent))
+        resolved.update(preset.get("cacheVariables", {}))
+        return resolved
+
+    platforms = {}
+    for name, preset in presets.items():
+        platform = variables(name).get("POWER_EXPECTED_ARCHITECTURE")
+        if platform and not preset.get("hidden"):
+            platforms[name] = platform
+    return platforms
