@@ -92,12 +92,12 @@ install_missing() {
   fi
 }
 
-# The platforms, by their toolchain files, that the table of platforms in
+# The platforms, by their files of facts, that the table of platforms in
 # the file given (BUILDING.md) has no row for, one a line.
 platforms_without_rows() {
-  local toolchain platform
-  for toolchain in cmake/toolchains/*.cmake; do
-    platform="$(basename "$toolchain" .cmake)"
+  local facts platform
+  for facts in cmake/platforms/*.cmake; do
+    platform="$(basename "$facts" .cmake)"
     if ! grep -qE "^\| [^|]+ \| \`$platform\` +\|" "$1"; then
       echo "$platform"
     fi
