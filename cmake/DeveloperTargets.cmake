@@ -44,7 +44,8 @@ file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/sr
      "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/arch/*/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/src/arch/*/*.[ch]pp" "${PROJECT_SOURCE_DIR}/src/arch/*/*.inc"
-     "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp")
+     "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/bench/copy_rule/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/copy_rule/arch/*.cpp")
 set(translation_units ${all_sources})
 list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
 
@@ -124,21 +125,16 @@ endif()
 # the CPU models that would run it, against each model's limit; this build
 # is the default preset's, and the script's other presets are configured and
 # built in their own folders where need be (bench/README.md tells how it
-# measures). The copy that each x86 model runs is pow's own rule's, asked
-# of the benchmark's copy_rule, built where this build has x86's copies.
-set(copy_rule_option)
-set(copy_rule_target)
-if(TARGET copy_rule)
-  set(copy_rule_option "--copy-rule=$<TARGET_FILE:copy_rule>")
-  set(copy_rule_target copy_rule)
-endif()
+# measures). The copy that each model runs is pow's own rule's, asked of
+# each build's copy_rule (bench/copy_rule/), this one's given.
 power_add_check(
   check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_CLANG_19 POWER_PYTHON
   PACKAGES llvm-19 clang-19 python3
   COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
           "--objdump=${POWER_LLVM_OBJDUMP}" "--clang=${POWER_CLANG_19}"
-          "--library=default=$<TARGET_FILE:power_pow>" ${copy_rule_option} --readme=bench/README.md)
-add_dependencies(check-throughput power_pow ${copy_rule_target})
+          "--library=default=$<TARGET_FILE:power_pow>" "--copy-rule=default=$<TARGET_FILE:copy_rule>"
+          --readme=bench/README.md)
+add_dependencies(check-throughput power_pow copy_rule)
 
 # Every text of the project that a person wrote. `Nd`, the manual page's
 # macro for its one-line description, is a word to codespell.

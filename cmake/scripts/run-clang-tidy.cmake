@@ -4,8 +4,9 @@
 # it compiles, then with each of BRANCH_BUILDS' (cmake/scripts/
 # configure-branches.cmake made them) on those it compiles of
 # BRANCH_SOURCES, the sources whose code differs by configuration, and of
-# its architecture's own (src/arch/NAME, tests/arch/NAME); and shows what it
-# says but for its "N warnings generated." counts. glibc's
+# its architecture's own (src/arch/NAME, tests/arch/NAME,
+# bench/copy_rule/arch/NAME.cpp); and shows what it says but for its "N
+# warnings generated." counts. glibc's
 # <sys/platform/x86.h> is written in C, and its _Bool, which GCC's C++ takes
 # as bool, is bool to Clang's strict C++ only when told.
 cmake_minimum_required(VERSION 3.25)
@@ -48,7 +49,7 @@ endfunction()
 compiled_by("${BUILD_DIR}" sources ${SOURCES})
 run_clang_tidy("${BUILD_DIR}" ${sources})
 set(architecture_sources ${SOURCES})
-list(FILTER architecture_sources INCLUDE REGEX "^(src|tests)/arch/")
+list(FILTER architecture_sources INCLUDE REGEX "^(src|tests|bench/copy_rule)/arch/")
 foreach(build IN LISTS BRANCH_BUILDS)
   compiled_by("${build}" sources ${BRANCH_SOURCES} ${architecture_sources})
   list(REMOVE_DUPLICATES sources)
