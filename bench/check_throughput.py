@@ -2,8 +2,9 @@
 """The power loop on every CPU model that would run it, against that model's limit.
 
     check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 --clang=clang-19
-                        [--source-dir=DIR] [--library=PRESET=LIBRARY ...] [--markdown]
-                        [--readme=FILE] [--copy-rule=build-default/bench/copy_rule] [PRESET ...]
+                        [--source-dir=DIR] [--library=PRESET=LIBRARY ...]
+                        [--copy-rule=PRESET=PROGRAM ...] [--markdown] [--readme=FILE]
+                        [PRESET ...]
 
 For each preset given, or each preset of CMakePresets.json that promises a
 platform (POWER_EXPECTED_ARCHITECTURE) but those of UNREAD_PRESETS below,
@@ -12,8 +13,9 @@ build-PRESET/libpower_pow.a, configured and built here if need be; for
 LINKED_PRESETS, the program), finds the main loop of each copy in it, and
 has llvm-mca simulate that loop, for the LLVM triple of the platform's facts
 (cmake/platforms/), on each CPU model of its architecture that would choose
-the copy: on x86,
-the copy that pow's own rule gives the model (COPY_RULE, bench/copy_rule.cpp),
+the copy: the copy that pow's own rule gives the model, as the preset builds
+the rule (PROGRAM, or build-PRESET/copy_rule/copy_rule, run through
+the build's emulator; RULE_OF_PRESETS below takes another preset's),
 which must be the one its row names. Every copy must have a model. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
@@ -22,8 +24,9 @@ fails when any row is more than 1.10 times its limit, or than the figure
 written beside it in EXCEPTIONS (each architecture's HELD). A platform
 whose facts give why LLVM cannot model its loop is not simulated. With
 --markdown, also prints the rows as a Markdown table, those of a preset and
-compiler with the same copy and figure together; with --readme, fails unless FILE's table shows the rows of each
-preset and compiler that the run checked as the run gives them.
+compiler with the same copy and figure together; with --readme, fails
+unless FILE's table shows the rows of each preset and compiler that the run
+checked as the run gives them.
 """
 
 import argparse
@@ -36,7 +39,7 @@ sys.dont_write_bytecode = True
 
 # pylint: disable=wrong-import-position
 from throughput.arch import aarch64, arm, generic, riscv64, s390x, x86
-from throughput.builds import compiler_of, library_of
+from throughput.builds import compiler_of, library_of, rule_of
 from throughput.choice import check_features, check_rule, copies_without_models
 from throughput.common import MAX_RATIO, CheckError
 from throughput.disassembly import copies_in, main_loop
@@ -58,6 +61,11 @@ UNREAD_PRESETS = {
     "sanitize": "its loop is the sanitizers', which no user runs",
 }
 
+# The presets whose rule is asked of another preset's build of the same
+# source: Windows' programs run under Wine, whose services hold a program's
+# pipes until Wine's server ends.
+RULE_OF_PRESETS = {"windows": "default"}
+
 # A preset's architecture where its compiler builds other copies than the
 # preset's own: (preset, compiler) -> architecture.
 COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): riscv64.RISCV64_WITHOUT_RVV}
@@ -67,15 +75,14 @@ COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): riscv64.RISCV64_WITHOUT_RVV}
 EXCEPTIONS = {**x86.HELD, **aarch64.HELD, **arm.HELD, **s390x.HELD, **riscv64.HELD, **generic.HELD}
 
 
-def architecture_of(facts, architectures=None):
+def architecture_of(facts):
     """The architecture of a platform's facts, told the platform's LLVM triple."""
-    architectures = ARCHITECTURES if architectures is None else architectures
     triple = facts.get("llvm_triple", "")
     name = triple.split("-")[0]
-    if name not in architectures:
+    if name not in ARCHITECTURES:
         raise CheckError(f"no architecture of bench/throughput/arch/ is LLVM's {name or '(none)'}, "
                          f"of the platform's triple {triple or '(none)'}: give it one")
-    return dataclasses.replace(architectures[name], triple=triple)
+    return dataclasses.replace(ARCHITECTURES[name], triple=triple)
 
 
 def presets_to_read(source_dir):
@@ -94,7 +101,7 @@ def is_too_slow(ratio, allowed):
     return ratio > allowed
 
 
-def failed_controls(clang, copy_rule, source_dir):
+def failed_controls(clang, x86_rule, source_dir):
     """The controls of the check's own bounds that it passes, which it must reject: a row
     just above MAX_RATIO, a model given other features than its -march has, a README table
     with one figure altered, a model whose row names another copy than pow's rule gives it,
@@ -114,13 +121,12 @@ def failed_controls(clang, copy_rule, source_dir):
     altered = [*markdown[:2], "| `default` | gnu 14 | haswell | `avx2_intel` | 1.01 |"]
     if stale_builds(markdown, markdown) != ([], []) or not stale_builds(altered, markdown)[0]:
         failed.append("a README table with a figure altered passes, or one unaltered fails")
-    if copy_rule is not None:
-        avx2 = frozenset({"sse4.1", "avx2"})
-        try:
-            check_rule(amd64, Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), copy_rule)
-            failed.append("haswell's row naming avx2 passes, where pow's rule gives avx2_intel")
-        except CheckError:
-            pass
+    avx2 = frozenset({"sse4.1", "avx2"})
+    try:
+        check_rule(Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), x86_rule)
+        failed.append("haswell's row naming avx2 passes, where pow's rule gives avx2_intel")
+    except CheckError:
+        pass
     without_avx512 = dataclasses.replace(
         x86.X86_64, models=tuple(model for model in x86.X86_64.models if model.copy != "avx512"))
     if copies_without_models(["avx512", "avx2"], without_avx512) != ["avx512"]:
@@ -144,8 +150,8 @@ def main():
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
                         help="the preset's power library, built already")
-    parser.add_argument("--copy-rule", type=Path,
-                        help="bench/copy_rule of a build for x86, for the copy of each x86 model")
+    parser.add_argument("--copy-rule", action="append", default=[], metavar="PRESET=PROGRAM",
+                        help="the preset's copy_rule, built already")
     parser.add_argument("--markdown", action="store_true",
                         help="also print the rows as a Markdown table")
     parser.add_argument("--readme", type=Path,
@@ -158,7 +164,18 @@ def main():
         if preset not in presets:
             parser.error(f"the preset {preset} promises no platform that the check reads")
     libraries = dict(given.split("=", 1) for given in arguments.library)
-    controls = failed_controls(arguments.clang, arguments.copy_rule, arguments.source_dir)
+    given_rules = {preset: [program] for preset, program in
+                   (given.split("=", 1) for given in arguments.copy_rule)}
+
+    def rule_for(preset):
+        rule_preset = RULE_OF_PRESETS.get(preset, preset)
+        return given_rules.get(rule_preset) or rule_of(rule_preset, arguments.source_dir)
+
+    try:
+        controls = failed_controls(arguments.clang, rule_for("default"), arguments.source_dir)
+    except CheckError as error:
+        print(f"The check's controls cannot run: {error}")
+        return 1
     if controls:
         print(f"The check passes what it must reject: {'; '.join(controls)}")
         return 1
@@ -187,6 +204,7 @@ def main():
             architecture = architecture_of(platform_facts)
             library = (Path(libraries[preset]) if preset in libraries else
                        library_of(preset, arguments.source_dir))
+            rule = rule_for(preset)
             copies = copies_in(library, architecture, arguments.objdump)
             compiler = compiler_of(library)
             if (preset, compiler) in COMPILER_ARCHITECTURES:
@@ -202,7 +220,7 @@ def main():
             models_by_figures = {}
             for model in architecture.models:
                 check_features(architecture, model, arguments.clang)
-                check_rule(architecture, model, arguments.copy_rule)
+                check_rule(model, rule)
                 if model.copy not in copies:
                     raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which "
                                      f"{library} does not have")

@@ -24,14 +24,16 @@ def check_features(architecture, model, clang):
                          f"{model.copy}, gives {', '.join(sorted(model.features)) or 'none'}")
 
 
-def check_rule(architecture, model, copy_rule):
-    """Fails unless pow's own rule gives the model, by its features and facts, the copy that
-    its row names."""
-    if not architecture.asks_rule:
-        return
-    if copy_rule is None:
-        raise CheckError("the x86 models are checked against pow's rule: give --copy-rule")
-    copy = run([copy_rule, *sorted(model.features | model.facts)]).strip()
+def words_of(model):
+    """The words by which bench/copy_rule describes the model's CPU to pow's rule."""
+    length = [f"vector-bits={model.vector_bits}"] if model.vector_bits else []
+    return [*sorted(model.features | model.facts), *length]
+
+
+def check_rule(model, rule):
+    """Fails unless pow's own rule, asked by the command `rule` (a build's copy_rule), gives
+    the model, by its features, facts and vector length, the copy that its row names."""
+    copy = run([*rule, *words_of(model)]).strip()
     if copy != model.copy:
         raise CheckError(f"{model.cpu}'s row names the copy {model.copy}, where pow's rule gives "
                          f"it {copy}")

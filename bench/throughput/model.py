@@ -22,7 +22,7 @@ class Model:
     features: frozenset
     vector_bits: int = 0  # for a scalable vector unit
     mca_options: tuple = ()
-    facts: frozenset = frozenset()  # of the CPU's model, which pow's x86 rule reads too
+    facts: frozenset = frozenset()  # of the CPU's model, which pow's rule reads too (x86's)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -53,9 +53,6 @@ class Architecture:
     # for it under -march, so that a model's features come from LLVM rather
     # than from its row alone.
     feature_macros: tuple = ()
-    # Whether the copy that each model runs is checked against pow's own rule
-    # (bench/copy_rule.cpp), which is built for x86 alone.
-    asks_rule: bool = False
     # The copies that no LLVM model can run, each with the reason; every other
     # copy must be some model's.
     unmodelled_copies: tuple = ()

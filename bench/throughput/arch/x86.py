@@ -91,7 +91,6 @@ X86_64 = Architecture(
         ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d", "%r10d",
          "%r11d", "%r12d", "%r13d", "%r14d", "%r15d"), 16, 32),
     models=x86_64_models(),
-    asks_rule=True,
 )
 
 # 32-bit x86 has eight registers of each kind.
@@ -103,7 +102,6 @@ I686 = Architecture(
     # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
     models=x86_64_models() + tuple(dataclasses.replace(model, facts=x86_facts(model.cpu))
                                    for model in models_of("yonah")),
-    asks_rule=True,
 )
 
 
