@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pow_copies.hpp"
 
@@ -18,6 +20,16 @@ inline std::string copy_for_cpu(const CpuReading& cpu) {
   const PowCopy& copy = copy_for(cpu);
   EXPECT_TRUE(copy.runs_on(cpu)) << copy.name << " was chosen for a CPU that cannot run it";
   return copy.name;
+}
+
+// Every copy of pow's table is chosen by some row, so that a copy added
+// without its rows fails its architecture's table.
+inline void expect_every_copy_chosen(std::span<const std::string> chosen) {
+  for (const PowCopy& copy : pow_copies()) {
+    EXPECT_TRUE(std::find(chosen.begin(), chosen.end(), copy.name) != chosen.end())
+        << "no row chooses the copy " << copy.name
+        << ": give it a CPU on each side of each of its checks";
+  }
 }
 
 // A vector length, in bytes, as the reading of a CPU with scalable vectors
@@ -41,9 +53,12 @@ struct VectorLengthRow {
 };
 
 inline void expect_copy_for_each(std::span<const VectorLengthRow> rows) {
+  std::vector<std::string> chosen;
   for (const VectorLengthRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu(row.reading), row.copy) << row.cpu;
+    chosen.push_back(copy_for_cpu(row.reading));
+    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
   }
+  expect_every_copy_chosen(chosen);
 }
 
 // A CPU that the kernel's AT_HWCAP alone tells apart.
@@ -57,7 +72,10 @@ struct HardwareCapabilitiesRow {
 // make a reading of it.
 template <typename Rows>
 void expect_copy_for_each_capability(const Rows& rows) {
+  std::vector<std::string> chosen;
   for (const auto& row : rows) {
-    EXPECT_EQ(copy_for_cpu({row.hardware_capabilities}), row.copy) << row.cpu;
+    chosen.push_back(copy_for_cpu({row.hardware_capabilities}));
+    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
   }
+  expect_every_copy_chosen(chosen);
 }

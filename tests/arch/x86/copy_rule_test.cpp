@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "copy_rule_support.hpp"
 #include "pow_copies.hpp"
@@ -147,9 +149,12 @@ TEST(CopyRule, X86CopyForEachClassOfCpu) {
       {"AMD with SSE2", sse2_cpu, amd_zen, "baseline"},
       {"Silvermont without SSE4.1", sse2_cpu, silvermont, "scalar"},
   });
+  std::vector<std::string> chosen;
   for (const X86RuleRow& row : rows) {
-    EXPECT_EQ(copy_for_cpu({row.features, row.model}), row.copy) << row.cpu;
+    chosen.push_back(copy_for_cpu({row.features, row.model}));
+    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
   }
+  expect_every_copy_chosen(chosen);
 }
 
 }  // namespace
