@@ -42,13 +42,35 @@ if(POWER_EMULATED_CPU_TESTS)
     power_add_cpu_row(emulated_cpu.${name} ${cpu} ${expected_copy} "Dispatch.*:Builds/Power.*/pow"
                       "${row_SIGNATURE}")
     set(emulated_cpus ${emulated_cpus} ${name} PARENT_SCOPE)
+    set(emulated_copies ${emulated_copies} ${expected_copy} PARENT_SCOPE)
     if(expected_copy STREQUAL "baseline")
       set(baseline_cpu ${cpu} PARENT_SCOPE)
     endif()
   endfunction()
   # The architecture's rows (tests/arch/NAME), which also note a CPU that
-  # gets the baseline, for the control below.
+  # gets the baseline, for the control below, and name in
+  # `unemulated_copies` each copy that no emulator here can choose.
+  set(unemulated_copies)
   include("${CMAKE_CURRENT_SOURCE_DIR}/arch/${power_architecture}/emulated-cpus.cmake")
+  # Where there are rows, every copy of the build is some row's, so that a
+  # copy added without its rows fails here; first shown a list that lacks one.
+  function(power_copies_without_rows variable copies)
+    set(missing ${copies})
+    if(ARGN)
+      list(REMOVE_ITEM missing ${ARGN})
+    endif()
+    set(${variable} ${missing} PARENT_SCOPE)
+  endfunction()
+  power_copies_without_rows(missing "avx2;baseline" baseline)
+  if(NOT missing STREQUAL "avx2")
+    message(FATAL_ERROR "The check that every copy has an emulated row does not find a missing one")
+  endif()
+  power_copies_without_rows(missing "${power_copies}" ${emulated_copies} ${unemulated_copies})
+  if(emulated_cpus AND missing)
+    message(FATAL_ERROR "No emulated row chooses the copies ${missing}: give each its rows in "
+                        "tests/arch/${power_architecture}/emulated-cpus.cmake, or, where no "
+                        "emulator here can be such a CPU, name it in unemulated_copies with the reason")
+  endif()
   # A control, which must fail: a row whose choice passed on a CPU that a
   # row above runs, but whose pow rows did not run.
   if(baseline_cpu)

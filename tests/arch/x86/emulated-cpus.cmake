@@ -3,6 +3,8 @@
 # includes this file and tells the rest). Under Wine, for the Windows
 # build, no emulated CPU can be asked for.
 if(NOT WIN32)
+  # qemu hides AVX-512, so the machine's own CPU tests its copy.
+  set(unemulated_copies avx512)
   power_add_emulated_cpu_test(Skylake-Server avx2_intel SIGNATURE 6.85) # AVX-512, which qemu hides
   power_add_emulated_cpu_test(Haswell avx2_intel SIGNATURE 6.60)
   power_add_emulated_cpu_test(EPYC avx2 SIGNATURE 23.1) # AMD's AVX2
