@@ -22,9 +22,16 @@ inline std::string copy_for_cpu(const CpuReading& cpu) {
   return copy.name;
 }
 
-// Every copy of pow's table is chosen by some row, so that a copy added
-// without its rows fails its architecture's table.
-inline void expect_every_copy_chosen(std::span<const std::string> chosen) {
+// Each row's copy is the one pow's rule gives the CPU that `reading_of` makes
+// of the row, and every copy of pow's table is chosen by some row, so that a
+// copy added without its rows fails its architecture's table.
+template <typename Rows, typename ReadingOf>
+void expect_copy_for_each_row(const Rows& rows, ReadingOf reading_of) {
+  std::vector<std::string> chosen;
+  for (const auto& row : rows) {
+    chosen.push_back(copy_for_cpu(reading_of(row)));
+    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
+  }
   for (const PowCopy& copy : pow_copies()) {
     EXPECT_TRUE(std::find(chosen.begin(), chosen.end(), copy.name) != chosen.end())
         << "no row chooses the copy " << copy.name
@@ -53,12 +60,7 @@ struct VectorLengthRow {
 };
 
 inline void expect_copy_for_each(std::span<const VectorLengthRow> rows) {
-  std::vector<std::string> chosen;
-  for (const VectorLengthRow& row : rows) {
-    chosen.push_back(copy_for_cpu(row.reading));
-    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
-  }
-  expect_every_copy_chosen(chosen);
+  expect_copy_for_each_row(rows, [](const VectorLengthRow& row) { return row.reading; });
 }
 
 // A CPU that the kernel's AT_HWCAP alone tells apart.
@@ -72,10 +74,6 @@ struct HardwareCapabilitiesRow {
 // make a reading of it.
 template <typename Rows>
 void expect_copy_for_each_capability(const Rows& rows) {
-  std::vector<std::string> chosen;
-  for (const auto& row : rows) {
-    chosen.push_back(copy_for_cpu({row.hardware_capabilities}));
-    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
-  }
-  expect_every_copy_chosen(chosen);
+  expect_copy_for_each_row(rows,
+                           [](const auto& row) { return CpuReading{row.hardware_capabilities}; });
 }

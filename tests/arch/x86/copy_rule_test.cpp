@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "copy_rule_support.hpp"
 #include "pow_copies.hpp"
@@ -149,12 +147,8 @@ TEST(CopyRule, X86CopyForEachClassOfCpu) {
       {"AMD with SSE2", sse2_cpu, amd_zen, "baseline"},
       {"Silvermont without SSE4.1", sse2_cpu, silvermont, "scalar"},
   });
-  std::vector<std::string> chosen;
-  for (const X86RuleRow& row : rows) {
-    chosen.push_back(copy_for_cpu({row.features, row.model}));
-    EXPECT_EQ(chosen.back(), row.copy) << row.cpu;
-  }
-  expect_every_copy_chosen(chosen);
+  expect_copy_for_each_row(
+      rows, [](const X86RuleRow& row) { return CpuReading{row.features, row.model}; });
 }
 
 }  // namespace
