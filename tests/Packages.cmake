@@ -48,14 +48,13 @@ if(POWER_PACKAGE_TESTS)
     if(POWER_RPMBUILD)
       power_require_program(POWER_RPM rpm rpm)
       power_require_program(POWER_RPM2CPIO rpm rpm2cpio)
-      power_require_program(POWER_CPIO cpio cpio)
       # rpm's platforms say nothing of byte order; LLVM, which takes RPM's
       # names for the architectures as targets, knows it.
       power_require_program(POWER_CLANG_FOR_BYTE_ORDER clang clang clang-19)
       set(rpm_contents usr/bin/power usr/share/man/man1/power.1.gz)
       string(REPLACE ";" "\\;" rpm_contents "${rpm_contents}")
       list(APPEND package_options -D "RPM=${POWER_RPM}" -D "RPM2CPIO=${POWER_RPM2CPIO}"
-           -D "CPIO=${POWER_CPIO}" -D "RPM_ARCHITECTURE=${CPACK_RPM_PACKAGE_ARCHITECTURE}"
+           -D "RPM_ARCHITECTURE=${CPACK_RPM_PACKAGE_ARCHITECTURE}"
            -D "RPM_CONTENTS=${rpm_contents}" -D "CLANG=${POWER_CLANG_FOR_BYTE_ORDER}"
            -D "READELF=${CMAKE_READELF}")
       math(EXPR program_bits "${CMAKE_SIZEOF_VOID_P} * 8")

@@ -5,7 +5,7 @@
 #        -D "DEB_CONTENTS=usr/bin/power;..." -D SYSTEM_PROGRAM=usr/bin/power -D STATIC=ON
 #        -D CHANGELOG_TEMPLATE=.../changelog.in
 #        [-D LINTIAN=lintian]
-#        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D CPIO=cpio -D RPM_ARCHITECTURE=x86_64
+#        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D RPM_ARCHITECTURE=x86_64
 #         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64 -D CLANG=clang -D READELF=readelf
 #         [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml]]]
 #       [-D "STAGING_SCRIPTS=script.cmake;..."] -P package.cmake
@@ -24,7 +24,7 @@
 # architecture, depend on nothing for a STATIC program, and its changelog
 # names this VERSION, as CHANGELOG_TEMPLATE made at another version names
 # that; with LINTIAN, lintian finds nothing in it. With RPM, the RPM package
-# too: unpacked with rpm2cpio and cpio, it holds exactly
+# too: its payload taken out whole by rpm2cpio and unpacked, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
 # PROGRAM_BITS-bit program of TRIPLET, and which CLANG must take as a target
@@ -250,8 +250,12 @@ endif()
 set(rpm "${SCRATCH}/made/${rpm_package}")
 set(rpm_root "${SCRATCH}/rpm")
 file(MAKE_DIRECTORY "${rpm_root}")
-execute_process(COMMAND "${RPM2CPIO}" "${rpm}" COMMAND "${CPIO}" --extract --make-directories --quiet
-                WORKING_DIRECTORY "${rpm_root}" COMMAND_ERROR_IS_FATAL ANY)
+# The payload goes to a file first: cpio, reading from rpm2cpio, would stop
+# at the archive's trailer while rpm2cpio still writes the padding after it,
+# which then meets a closed pipe, whenever cpio is done first.
+execute_process(COMMAND "${RPM2CPIO}" "${rpm}" OUTPUT_FILE "${SCRATCH}/rpm-payload.cpio"
+                COMMAND_ERROR_IS_FATAL ANY)
+file(ARCHIVE_EXTRACT INPUT "${SCRATCH}/rpm-payload.cpio" DESTINATION "${rpm_root}")
 expect_contents("${rpm_root}" "${RPM_CONTENTS}" "${rpm}")
 # Its byte order, as LLVM reads it as a target, must be the program's, from
 # its ELF header: rpm itself keeps no byte order, so that ppc64 (big-endian)
