@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -79,21 +79,23 @@ Row add_unrunnable_row(const std::string& name, const char* why) {
 
 // The limit build for `instruction_set` that is fastest on this CPU, by a
 // short trial of each, in which each must compute the power that pow does:
-// a yardstick that skipped work would be no limit.
+// a yardstick that skipped work would be no limit. Timed, as the rows are, by
+// the processor time the benchmark itself was given (std::clock), so that
+// other programs sharing the processors change no choice.
 const LimitBuild& try_limit_builds(std::string_view instruction_set) {
   constexpr std::int32_t trial_exponent = (std::int32_t{1} << 26) + 7;
   constexpr int trials = 5;
   const std::int32_t power = pow(3, trial_exponent);
   const LimitBuild* fastest = nullptr;
-  auto fastest_time = std::chrono::steady_clock::duration::max();
+  auto fastest_time = std::numeric_limits<std::clock_t>::max();
   for (const LimitBuild& build : limit_builds()) {
     if (build.instruction_set != instruction_set) {
       continue;
     }
     for (int trial = 0; trial < trials; ++trial) {
-      const auto start = std::chrono::steady_clock::now();
+      const std::clock_t start = std::clock();
       const std::int32_t result = build.power(3, trial_exponent);
-      const auto time = std::chrono::steady_clock::now() - start;
+      const std::clock_t time = std::clock() - start;
       if (result != power) {
         throw std::logic_error(std::string("the limit build for ") + build.instruction_set +
                                " computes " + std::to_string(result) + ", not " +
@@ -213,7 +215,10 @@ bool has_no_time(const Run& run) {
 }
 
 // Shows what the console reporter shows of the machine, and keeps each row's
-// fastest time at each exponent, and its label.
+// fastest time at each exponent, and its label. The time is the processor
+// time of the benchmark's thread, not the time on the clock: on a machine
+// busy with more programs than it has processors, a run shares its
+// processor with others, which lengthens the one but not the other.
 class FastestRunReporter : public benchmark::ConsoleReporter {
  public:
   struct Fastest {
@@ -225,7 +230,7 @@ class FastestRunReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const bool is_a_time = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
       if (is_a_time && !has_no_time(run)) {
-        const Fastest time{run.GetAdjustedRealTime(), run.report_label};
+        const Fastest time{run.GetAdjustedCPUTime(), run.report_label};
         const auto [entry, added] =
             fastest_.try_emplace({run.run_name.function_name, run.run_name.args}, time);
         if (!added && time.microseconds < entry->second.microseconds) {
