@@ -1,13 +1,40 @@
-# Sourced by .ci/run and .ci/debian-13: what both need.
+# Sourced by .ci/run and .ci/jobs: what both need. No helper reads a pipe
+# whose writer it may leave behind: a reader that stops early (grep -q, say)
+# can kill the writer with SIGPIPE, which pipefail turns into the
+# pipeline's failure, by chance.
 
-# Fails unless the program given answers 2 10 as it should.
+# The patterns of the controls' outputs, which must_reject holds a check
+# to, and passes_without the check's passing form to.
+failing_default_workflow="the default workflow fails"
+missing_row="The build tests the emulated CPUs"
+no_emulated_cpu="names no emulated CPU"
+other_hidden_sets="The build tests glibc hiding"
+different_packages="made different packages"
+
+# Runs the command given as root in the Debian 13 root folder that
+# DEBIAN_13_ROOT names, with the environment that CI gives its jobs.
+in_debian_13_root() {
+  chroot "$DEBIAN_13_ROOT" env -u DEBIAN_13_ROOT DEBIAN_FRONTEND=noninteractive \
+    CTEST_PARALLEL_LEVEL="$CTEST_PARALLEL_LEVEL" CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL" \
+    SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" "$@"
+}
+
+# Fails unless the command given answers 2 10 as the program should, with
+# status 0.
 expect_answer() {
-  local answer
-  answer="$(printf '2 10\n' | "$1")"
-  if [[ "$answer" != "Base: Esponente: Potenza = 1024" ]]; then
-    echo "$1 answers '$answer' to 2 10" >&2
+  local answer status=0
+  answer="$(printf '2 10\n' | "$@")" || status=$?
+  if [[ "$answer" != "Base: Esponente: Potenza = 1024" ]] || ((status != 0)); then
+    echo "$* answers '$answer' to 2 10, with status $status" >&2
     exit 1
   fi
+}
+
+# Whether the text given holds a line that matches the extended pattern
+# given; `grep -q` reads no further than that line, so it is given the text
+# whole, on its standard input, and not through a pipe.
+holds_line() {
+  grep -qE -- "$2" <<<"$1"
 }
 
 # A control: fails unless the command given after the pattern fails, with
@@ -21,50 +48,50 @@ must_reject() {
     exit 1
   fi
   output="$("$@" 2>&1)" || status=$?
-  if ((status == 0)) || ! grep -qE "$pattern" <<<"$output"; then
+  if ((status == 0)) || ! holds_line "$output" "$pattern"; then
     printf 'A check passed an input it must reject (status %s): %s\n%s\n' "$status" "$*" "$output" >&2
     exit 1
   fi
 }
 
 # The passing form of a command that must_reject holds to the pattern
-# given: runs the command after the pattern, showing its output as it comes,
-# and fails if the command fails or if its output matches the pattern, so
-# that the pattern is shown to tell the two forms apart.
+# given: runs the command after the pattern and shows its output, and fails
+# if the command fails or if its output matches the pattern, so that the
+# pattern is shown to tell the two forms apart.
 passes_without() {
-  local pattern="$1" log status=0
+  local pattern="$1" output status=0
   shift
-  log="$(mktemp)"
-  { "$@" 2>&1 | tee "$log"; status="${PIPESTATUS[0]}"; } || true
+  output="$("$@" 2>&1)" || status=$?
+  printf '%s\n' "$output"
   if ((status != 0)); then
-    rm -f "$log"
     printf 'The passing form of a control failed (status %s): %s\n' "$status" "$*" >&2
     exit 1
   fi
-  if grep -qE "$pattern" "$log"; then
-    rm -f "$log"
+  if holds_line "$output" "$pattern"; then
     printf "A control's pattern '%s' matches the output of its passing form: %s\n" "$pattern" "$*" >&2
     exit 1
   fi
-  rm -f "$log"
 }
 
-# The README's install lines, one a line, exactly as written there: each
-# begins with apt-get update, as a new machine has no package lists, and
-# names its packages. Fails if the README names a package to install in any
-# other way.
+# The README's install lines (of the file given, README.md unless another
+# is), one a line, exactly as written there: each begins with apt-get
+# update, as a new machine has no package lists, and names its packages.
+# Fails if the README names a package to install in any other way.
 readme_install_lines() {
-  local lines
-  lines="$(grep -E '^apt-get update && apt-get install [a-z0-9+. -]+$' README.md)"
-  if [[ -z "$lines" ]]; then
-    echo "README.md has no install line of the form 'apt-get update && apt-get install ...'" >&2
+  local form='^apt-get update && apt-get install [a-z0-9+. -]+$' line lines=()
+  while IFS= read -r line; do
+    if [[ "$line" =~ $form ]]; then
+      lines+=("$line")
+    elif [[ "$line" == *"apt-get install"* ]]; then
+      echo "${1:-README.md} names packages to install other than on a line 'apt-get update && apt-get install ...': $line" >&2
+      return 1
+    fi
+  done <"${1:-README.md}"
+  if ((${#lines[@]} == 0)); then
+    echo "${1:-README.md} has no install line of the form 'apt-get update && apt-get install ...'" >&2
     return 1
   fi
-  if grep -E 'apt-get install' README.md | grep -vqE '^apt-get update && apt-get install [a-z0-9+. -]+$'; then
-    echo "README.md names packages to install other than on a line 'apt-get update && apt-get install ...'" >&2
-    return 1
-  fi
-  printf '%s\n' "$lines"
+  printf '%s\n' "${lines[@]}"
 }
 
 # Runs each of the install lines in the file given, with the command after
@@ -82,7 +109,7 @@ run_install_lines() {
 install_missing() {
   local missing=() package
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if [[ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]]; then
       missing+=("$package")
     fi
   done
@@ -93,62 +120,73 @@ install_missing() {
 }
 
 # The platforms, by their files of facts, that the table of platforms in
-# the file given (BUILDING.md) has no row for, one a line.
+# the file given (BUILDING.md) has no row for, one a line: a row names the
+# platform in its second column.
 platforms_without_rows() {
-  local facts platform
+  local facts platform table
+  table="$(<"$1")"
   for facts in cmake/platforms/*.cmake; do
     platform="$(basename "$facts" .cmake)"
-    if ! grep -qE "^\| [^|]+ \| \`$platform\` +\|" "$1"; then
+    if ! holds_line "$table" "^\| [^|]+ \| \`$platform\` +\|"; then
       echo "$platform"
     fi
   done
 }
 
-# The helpers above, each shown an input it must reject and one it must
-# pass, before anything is built on their word.
+# One case of check_helpers: the command given, a helper with its
+# arguments, must pass or fail as the first word says.
+helper_case() {
+  local expected="$1" status=0 outcome=passes
+  shift
+  ("$@") >/dev/null 2>&1 || status=$?
+  if ((status != 0)); then
+    outcome=fails
+  fi
+  if [[ "$outcome" != "$expected" ]]; then
+    echo "CI's helper $outcome where it $expected: $*" >&2
+    exit 1
+  fi
+}
+
+# The helpers above, each shown inputs it must reject and inputs it must
+# pass, before anything is built on their word: one table, one loop.
 check_helpers() {
-  local scratch status
+  local scratch row expected helper pattern command
   scratch="$(mktemp -d)"
-  # must_reject passes a command that fails with the output asked for...
-  (must_reject "expected words" bash -c 'echo "the expected words"; exit 1') 2>/dev/null
-  # ...and fails one that passes, and one that fails with other output.
-  status=0
-  (must_reject "expected words" bash -c 'echo "the expected words"') 2>/dev/null || status=$?
-  if ((status == 0)); then
-    echo "must_reject passed a command that succeeds" >&2
-    exit 1
-  fi
-  status=0
-  (must_reject "expected words" bash -c 'echo "other words"; exit 1') 2>/dev/null || status=$?
-  if ((status == 0)); then
-    echo "must_reject passed a command that fails with other output" >&2
-    exit 1
-  fi
-  status=0
-  (must_reject "" bash -c 'exit 1') 2>/dev/null || status=$?
-  if ((status == 0)); then
-    echo "must_reject passed a command with no pattern to hold its output to" >&2
-    exit 1
-  fi
-  # passes_without passes a command that passes without the pattern, and
-  # fails one whose output has it, and one that fails.
-  (passes_without "expected words" bash -c 'echo "other words"') >/dev/null
-  status=0
-  (passes_without "expected words" bash -c 'echo "the expected words"') >/dev/null 2>&1 || status=$?
-  if ((status == 0)); then
-    echo "passes_without passed a command whose output has the pattern" >&2
-    exit 1
-  fi
-  status=0
-  (passes_without "expected words" bash -c 'echo "other words"; exit 1') >/dev/null 2>&1 || status=$?
-  if ((status == 0)); then
-    echo "passes_without passed a command that fails" >&2
-    exit 1
-  fi
-  # The row check finds the row that a table lacks, where the platform is
-  # still named elsewhere.
-  grep -v '`mipsel`' BUILDING.md >"$scratch/BUILDING.md"
-  echo "mipsel, named outside the table" >>"$scratch/BUILDING.md"
+  # Each row: passes or fails, the helper, its pattern, the command it
+  # is given (run by bash -c).
+  local rows=(
+    "passes|must_reject|expected words|echo 'the expected words'; exit 1"
+    "fails|must_reject|expected words|echo 'the expected words'"
+    "fails|must_reject|expected words|echo 'other words'; exit 1"
+    "fails|must_reject||exit 1"
+    "passes|passes_without|expected words|echo 'other words'"
+    "fails|passes_without|expected words|echo 'the expected words'"
+    "fails|passes_without|expected words|echo 'other words'; exit 1"
+    "passes|expect_answer||cat >/dev/null; echo 'Base: Esponente: Potenza = 1024'"
+    "fails|expect_answer||cat >/dev/null; echo 'Base: Esponente: Potenza = 11024'"
+    "fails|expect_answer||cat >/dev/null; echo 'Potenza = 1024'"
+    "fails|expect_answer||cat >/dev/null; echo 'Base: Esponente: Potenza = 1024'; exit 1"
+    "passes|readme_install_lines|$scratch/install-lines-good|"
+    "fails|readme_install_lines|$scratch/install-lines-other|"
+  )
+  printf '%s\n' 'apt-get update && apt-get install g++ cmake' >"$scratch/install-lines-good"
+  printf '%s\n' 'apt-get update && apt-get install g++ cmake' 'apt-get install valgrind' \
+    >"$scratch/install-lines-other"
+  for row in "${rows[@]}"; do
+    IFS='|' read -r expected helper pattern command <<<"$row"
+    case "$helper" in
+      expect_answer) helper_case "$expected" expect_answer bash -c "$command" ;;
+      readme_install_lines) helper_case "$expected" readme_install_lines "$pattern" ;;
+      *) helper_case "$expected" "$helper" "$pattern" bash -c "$command" ;;
+    esac
+  done
+  # The row check finds a row that the table lacks, where the platform is
+  # still named elsewhere, in backticks too, and nothing where none lacks.
+  local table
+  table="$(<BUILDING.md)"
+  printf '%s\n' "${table//\`mipsel\` /\`mipsel-named-otherwise\` }" \
+    "mipsel, named outside the table as \`mipsel\`" "| Linux MIPS | \`mips\` | \`mipsel\` |" >"$scratch/BUILDING.md"
   if [[ -n "$(platforms_without_rows BUILDING.md)" || "$(platforms_without_rows "$scratch/BUILDING.md")" != mipsel ]]; then
     echo "the check of BUILDING.md's table of platforms does not find a missing row" >&2
     exit 1
