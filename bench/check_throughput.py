@@ -30,7 +30,9 @@ checked as the run gives them.
 """
 
 import argparse
+import concurrent.futures
 import dataclasses
+import os
 import sys
 from pathlib import Path
 
@@ -195,6 +197,8 @@ def main():
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
     print(f"{'preset':<11} {'model':<19} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<10} "
           f"{'x limit':>7}")
+    # llvm-mca, clang and pow's rule run for several models at once, one per processor.
+    workers = concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0)))
     for preset in arguments.presets or presets:
         platform_facts = facts[presets[preset]]
         if "unmodelled_because" in platform_facts:
@@ -217,8 +221,10 @@ def main():
             for copy, reason in architecture.unmodelled_copies:
                 if copy in copies:
                     print(f"{preset:<11} {'(none)':<19} {copy:<10} not simulated: {reason}")
-            models_by_figures = {}
-            for model in architecture.models:
+
+            def simulate(model, architecture=architecture, copies=copies, rule=rule, library=library):
+                """The model's loop rate, its limit and by what, and its figures: each model's
+                own programs, which run side by side with other models'."""
                 check_features(architecture, model, arguments.clang)
                 check_rule(model, rule)
                 if model.copy not in copies:
@@ -226,7 +232,12 @@ def main():
                                      f"{library} does not have")
                 loop, lanes = main_loop(copies[model.copy], architecture, model.vector_bits)
                 rate = lanes / cycles_per_iteration(loop, architecture, model, arguments.mca)
-                limit, by = limit_of(architecture, model, arguments.mca)
+                return (rate, *limit_of(architecture, model, arguments.mca),
+                        figures_of(architecture, model, arguments.mca))
+
+            models_by_figures = {}
+            simulated = workers.map(simulate, architecture.models)
+            for model, (rate, limit, by, figures) in zip(architecture.models, simulated):
                 ratio = limit / rate
                 allowed, reason = EXCEPTIONS.get((preset, model.cpu, compiler),
                                                  EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, "")))
@@ -234,8 +245,7 @@ def main():
                 slow_rows += too_slow
                 verdict = ("  too slow" if too_slow else
                            f"  held to {allowed:.2f}: {reason}" if reason else "")
-                same_as = models_by_figures.setdefault(
-                    figures_of(architecture, model, arguments.mca), model.cpu)
+                same_as = models_by_figures.setdefault(figures, model.cpu)
                 if same_as != model.cpu:
                     verdict += f"  (LLVM's figures for {same_as})"
                 print(f"{preset:<11} {model.cpu:<19} {model.copy:<10} {rate:6.2f} {limit:6.2f} "

@@ -26,6 +26,7 @@ endfunction()
 
 find_program(POWER_CLANG_FORMAT_19 clang-format-19)
 find_program(POWER_CLANG_TIDY_19 clang-tidy-19)
+find_program(POWER_RUN_CLANG_TIDY_19 run-clang-tidy-19)
 find_program(POWER_CPPCHECK cppcheck)
 find_program(POWER_MANDOC mandoc)
 find_program(POWER_MAN man)
@@ -56,53 +57,67 @@ power_add_check(
   fix-format PROGRAMS POWER_CLANG_FORMAT_19 PACKAGES clang-format-19
   COMMAND "${POWER_CLANG_FORMAT_19}" -i ${all_sources})
 
-# The configurations whose code differs from the default build's, which
-# the static checks read too: the CPU asked by CPUID (clang++ and libc++),
-# Windows, and each architecture's branch of the copies. RISC-V's is read as
-# clang++ builds it, as clang-tidy takes Clang's side of the macros that say
-# which copies a compiler builds. Each is configured in a folder of this
-# build by the target `static-check-configurations`.
-set(power_branch_presets libcxx windows arm64 armhf s390x riscv64-clang mipsel)
-set(branch_builds ${power_branch_presets})
-list(TRANSFORM branch_builds PREPEND "${PROJECT_BINARY_DIR}/static-checks/")
-add_custom_target(
-  static-check-configurations
-  COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
-          -D "OUTPUT_DIR=${PROJECT_BINARY_DIR}/static-checks"
-          -D "PRESETS=${power_branch_presets}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/configure-branches.cmake"
-  VERBATIM)
 # The sources whose code differs by configuration, and that every
-# configuration builds.
+# configuration builds, and each architecture's own.
 set(branch_sources)
 foreach(source IN LISTS translation_units)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${source}" branches REGEX "^#(if|elif)")
-  if(branches AND source MATCHES "^(src|tests)/")
+  if((branches AND source MATCHES "^(src|tests)/") OR source MATCHES "^(src|tests|bench/copy_rule)/arch/")
     list(APPEND branch_sources "${source}")
   endif()
 endforeach()
 
-# clang-tidy reads this build's compile commands, and the headers through the
-# files that include them, then those of each configuration above for the
-# sources whose code differs; the flags that only GCC knows are passed over,
-# not reported. Its count of the warnings it kept out of sight (those of
-# system headers) is not a finding, so it is left out of the output.
-power_add_check(
-  check-tidy PROGRAMS POWER_CLANG_TIDY_19 PACKAGES clang-tidy-19
-  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-          -D "BUILD_DIR=${PROJECT_BINARY_DIR}"
-          -D "SOURCES=${translation_units}" -D "BRANCH_BUILDS=${branch_builds}" -D "BRANCH_SOURCES=${branch_sources}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
-add_dependencies(check-tidy static-check-configurations)
+# The static checks of one build's compile commands, `build`, which `macros`
+# writes beside them (the compiler's own predefined macros, which cppcheck
+# does not know), as the targets check-tidy`suffix` and
+# check-cppcheck`suffix`. clang-tidy reads those of `sources` that the build
+# compiles, and the headers through them; cppcheck every source of the
+# project that it compiles. Each fails where the build compiles none of
+# them, so that a configuration whose compile commands went unread shows.
+function(power_add_static_checks suffix build macros)
+  power_add_check(
+    check-tidy${suffix} PROGRAMS POWER_CLANG_TIDY_19 POWER_RUN_CLANG_TIDY_19 PACKAGES clang-tidy-19
+    COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CLANG_TIDY_19}" -D "DRIVER=${POWER_RUN_CLANG_TIDY_19}"
+            -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD=${build}" -D "SOURCES=${ARGN}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-clang-tidy.cmake")
+  power_add_check(
+    check-cppcheck${suffix} PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
+    COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CPPCHECK}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            -D "BUILD=${build}" -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-cppcheck.cmake")
+  add_dependencies(check-tidy${suffix} ${macros})
+  add_dependencies(check-cppcheck${suffix} ${macros})
+endfunction()
 
-# cppcheck reads the sources as this build compiles them, and as each
-# configuration above does, by their compile commands; the same sources
-# must pass Debian 12's 2.10 and Debian 13's 2.17.
-power_add_check(
-  check-cppcheck PROGRAMS POWER_CPPCHECK PACKAGES cppcheck
-  COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=${POWER_CPPCHECK}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-          -D "BUILD_DIR=${PROJECT_BINARY_DIR}" -D "BRANCH_BUILDS=${branch_builds}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/run-cppcheck.cmake")
-add_dependencies(check-cppcheck static-check-configurations)
+# This build's: clang-tidy-19 on every C++ source that it compiles, with the
+# checks and the naming of .clang-tidy; cppcheck with GoogleTest's macros,
+# whose sources must pass Debian 12's 2.10 and Debian 13's 2.17.
+add_custom_target(
+  static-check-macros
+  COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD=${PROJECT_BINARY_DIR}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/configure-for-static-checks.cmake"
+  VERBATIM)
+power_add_static_checks("" "${PROJECT_BINARY_DIR}" static-check-macros ${translation_units})
+
+# The configurations whose code differs from this build's, which CI's
+# static checks read too (`check-branches`): the CPU asked by CPUID
+# (clang++ and libc++), Windows, and each architecture's branch of the
+# copies. RISC-V's is read as clang++ builds it, as clang-tidy takes Clang's
+# side of the macros that say which copies a compiler builds. Each is
+# configured, with its compile commands, in a folder of this build,
+# static-checks/PRESET, with that platform's compilers (BUILDING.md names
+# them); the checks read the sources with branches there.
+set(power_branch_presets libcxx windows arm64 armhf s390x riscv64-clang mipsel)
+add_custom_target(check-branches)
+foreach(preset IN LISTS power_branch_presets)
+  set(build "${PROJECT_BINARY_DIR}/static-checks/${preset}")
+  add_custom_target(
+    static-check-configuration-${preset}
+    COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD=${build}" -D "PRESET=${preset}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/scripts/configure-for-static-checks.cmake"
+    VERBATIM)
+  power_add_static_checks(-${preset} "${build}" static-check-configuration-${preset} ${branch_sources})
+  add_dependencies(check-branches check-tidy-${preset} check-cppcheck-${preset})
+endforeach()
 
 power_add_check(
   check-man PROGRAMS POWER_MANDOC POWER_MAN PACKAGES mandoc man-db
