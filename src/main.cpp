@@ -1,29 +1,73 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "pow.hpp"
 
 namespace {
 
-// The run's answer is its output, written and flushed by then: when any of
-// it could not be written, standard output has failed, and the run with it;
-// it says so on standard error as console tools do, with the failed write's
-// error, which errno still holds where nothing since has set it.
-int status_of_output() {
-  if (std::cout) {
-    return EXIT_SUCCESS;
+// How a standard stream failed: the error of its first failed read or write,
+// taken at once, as every later call may set errno again.
+struct StreamFailure {
+  bool failed = false;
+  int error = 0;
+};
+
+// Notes the stream's failure the first time it shows.
+void note_failure(StreamFailure& failure, bool stream_failed) {
+  if (stream_failed && !failure.failed) {
+    failure = {true, errno};
   }
-  const int error = errno;
-  std::cerr << "power: write error";
-  if (error != 0) {
-    std::cerr << ": " << std::strerror(error);
+}
+
+// Standard output fails with the first write of it that fails.
+bool output_failed() { return !std::cout; }
+
+// Standard input fails with a read that the system refuses (a folder, a
+// closed descriptor), or a number that cannot be held in memory while it is
+// read (libc++ gathers all its digits first). Its end, and a number that
+// does not parse, are no failure: the dialogue goes on with what was read.
+bool input_failed() { return std::ferror(stdin) != 0 || std::cin.bad(); }
+
+// "power: WHAT error: REASON" on standard error, as console tools say it, in
+// one write, so that it cannot interleave with another writer's line.
+void report(const char* what, const StreamFailure& failure) {
+  std::string line = std::string("power: ") + what + " error";
+  if (failure.error != 0) {
+    line += std::string(": ") + std::strerror(failure.error);
   }
-  std::cerr << '\n';
-  return EXIT_FAILURE;
+  std::cerr << line + '\n';
+}
+
+// Writes `prompt` to standard output and flushes it at once, as the tie of
+// standard input to standard output would before the read that follows, so
+// that a write that fails is noted before the read can set errno.
+void write_prompt(const char* prompt, StreamFailure& output) {
+  std::cout << prompt << std::flush;
+  note_failure(output, output_failed());
+}
+
+// Reads `number` by formatted integer input.
+void read_number(std::int32_t& number, StreamFailure& input) {
+  std::cin >> number;
+  note_failure(input, input_failed());
+}
+
+// The run's answer is its output: where a write failed, the run failed, and
+// so it did where its input could not be read.
+int status_of(const StreamFailure& output, const StreamFailure& input) {
+  if (output.failed) {
+    report("write", output);
+  }
+  if (input.failed) {
+    report("read", input);
+  }
+  return output.failed || input.failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -41,13 +85,16 @@ int main() {
   // failed) leaves its number as it was, so both start at 0.
   std::int32_t base = 0;
   std::int32_t exponent = 0;
+  StreamFailure output;
+  StreamFailure input;
 
-  std::cout << "Base: ";
-  std::cin >> base;
-  std::cout << "Esponente: ";
-  std::cin >> exponent;
+  write_prompt("Base: ", output);
+  read_number(base, input);
+  write_prompt("Esponente: ", output);
+  read_number(exponent, input);
 
   const std::int32_t result = pow(base, exponent);
   std::cout << "Potenza = " << result << '\n' << std::flush;
-  return status_of_output();
+  note_failure(output, output_failed());
+  return status_of(output, input);
 }

@@ -28,18 +28,26 @@ endif()
 if(standard_library STREQUAL "libc++")
   list(APPEND how_to_run_the_program --standard-library=libc++)
 endif()
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[a-z,]*address")
+  list(APPEND how_to_run_the_program --address-sanitizer)
+endif()
 set(program_under_test "--program=$<TARGET_FILE:power>" ${how_to_run_the_program})
 
 if(CMAKE_CROSSCOMPILING)
+  # One host build can serve every cross build that shares its folder, as
+  # the presets' do (build-host), each taking its turn.
+  set(POWER_HOST_BUILD_DIR "${PROJECT_BINARY_DIR}/host" CACHE PATH
+      "Where a cross build builds the end-to-end tests for this machine (a folder that cross builds may share)")
+  set(host_build "${POWER_HOST_BUILD_DIR}")
   include(ExternalProject)
-  set(host_build "${PROJECT_BINARY_DIR}/host")
   ExternalProject_Add(
     host_tests
     SOURCE_DIR "${PROJECT_SOURCE_DIR}"
     BINARY_DIR "${host_build}"
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DPOWER_BUILD_TESTS=ON
-               -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
-    BUILD_COMMAND "${CMAKE_COMMAND}" --build "${host_build}" --target dialogue_test
+    CONFIGURE_COMMAND ""
+    BUILD_COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD=${host_build}"
+                  -D "GENERATOR=${CMAKE_GENERATOR}" -D "WARNINGS_AS_ERRORS=${CMAKE_COMPILE_WARNING_AS_ERROR}"
+                  -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/host-tests.cmake"
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS "${host_build}/tests/dialogue_test"
     INSTALL_COMMAND "")
@@ -56,6 +64,16 @@ else()
 endif()
 gtest_discover_tests(dialogue_test NO_PRETTY_VALUES DISCOVERY_MODE ${discovery_mode}
                      EXTRA_ARGS ${program_under_test} PROPERTIES TIMEOUT 300 ${wine_fixture})
+# The rows of unwritable outputs may skip themselves where the platform
+# cannot have such an output (Windows, a file size limit); on Linux every
+# one runs, and this test of them all fails where one of them skips itself,
+# as CTest counts a skipped test as no failure.
+if(NOT WIN32)
+  add_test(NAME Outputs.none_skipped COMMAND dialogue_test --gtest_filter=Outputs/* ${program_under_test})
+  power_require_tests_run(Outputs.none_skipped 1)
+  set_tests_properties(Outputs.none_skipped PROPERTIES TIMEOUT 300
+                       FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];\\[  SKIPPED \\]")
+endif()
 
 # One row of the table, run by the tests below on other builds of the
 # program: under memcheck, and from the package.

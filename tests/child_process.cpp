@@ -66,18 +66,22 @@ void ignore_broken_pipes() {
   }
 }
 
+// The program's two prompts, "Base: " and "Esponente: ".
+constexpr rlim_t bytes_of_the_prompts = 17;
+
 // posix_spawn has no resource limits of its own: the child takes the
-// parent's. So the file size limit is 0 for the parent while a child
+// parent's. So the file size limit is `limit` for the parent while a child
 // starts, a time in which the parent writes nothing.
-pid_t spawn_with_no_file_size(const std::vector<std::string>& command,
-                              const SpawnFileActions& actions, const SpawnAttributes& attributes) {
+pid_t spawn_with_file_size_limit(rlim_t limit, const std::vector<std::string>& command,
+                                 const SpawnFileActions& actions,
+                                 const SpawnAttributes& attributes) {
   rlimit file_size{};
   if (getrlimit(RLIMIT_FSIZE, &file_size) != 0) {
     throw_errno("getrlimit");
   }
-  rlimit none = file_size;
-  none.rlim_cur = 0;
-  if (setrlimit(RLIMIT_FSIZE, &none) != 0) {
+  rlimit limited = file_size;
+  limited.rlim_cur = limit;
+  if (setrlimit(RLIMIT_FSIZE, &limited) != 0) {
     throw_errno("setrlimit");
   }
   pid_t pid = -1;
@@ -162,8 +166,24 @@ const char* describe(ChildOutput output) {
       return "reader_gone";
     case ChildOutput::reader_gone_sigpipe_ignored:
       return "reader_gone_sigpipe_ignored";
+    case ChildOutput::pipe_sigpipe_ignored:
+      return "pipe_sigpipe_ignored";
     case ChildOutput::size_limited_file:
       return "size_limited_file";
+    case ChildOutput::file_limited_to_the_prompts:
+      return "file_limited_to_the_prompts";
+  }
+  return "unknown";
+}
+
+const char* describe(ChildInput input) {
+  switch (input) {
+    case ChildInput::pipe:
+      return "pipe";
+    case ChildInput::closed:
+      return "closed";
+    case ChildInput::directory:
+      return "directory";
   }
   return "unknown";
 }
@@ -176,13 +196,27 @@ ChildProcess::Process::~Process() {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput output,
+                           ChildInput input) {
+  start(command, output, input, Descriptor());
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput output,
                            const Descriptor& input_file) {
+  start(command, output, ChildInput::pipe, input_file);
+}
+
+void ChildProcess::start(const std::vector<std::string>& command, ChildOutput output,
+                         ChildInput input_kind, const Descriptor& input_file) {
   ignore_broken_pipes();
   SpawnFileActions actions;
 
   Pipe input;
   if (input_file.is_open()) {
     actions.duplicate(input_file.number(), STDIN_FILENO);
+  } else if (input_kind == ChildInput::closed) {
+    actions.close(STDIN_FILENO);
+  } else if (input_kind == ChildInput::directory) {
+    actions.open(STDIN_FILENO, "/", O_RDONLY | O_DIRECTORY);
   } else {
     input = make_pipe();
     actions.duplicate(input.read.number(), STDIN_FILENO);
@@ -191,11 +225,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
   Pipe stdout_pipe;
   switch (output) {
     case ChildOutput::pipe:
+    case ChildOutput::pipe_sigpipe_ignored:
     case ChildOutput::reader_gone:
     case ChildOutput::reader_gone_sigpipe_ignored:
       stdout_pipe = make_pipe();
       actions.duplicate(stdout_pipe.write.number(), STDOUT_FILENO);
-      if (output != ChildOutput::pipe) {
+      if (output == ChildOutput::reader_gone ||
+          output == ChildOutput::reader_gone_sigpipe_ignored) {
         // Closed before the child starts, so that its very first write fails.
         stdout_pipe.read.close();
       }
@@ -207,6 +243,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
       actions.open(STDOUT_FILENO, "/dev/full", O_WRONLY);
       break;
     case ChildOutput::size_limited_file:
+    case ChildOutput::file_limited_to_the_prompts:
       size_limited_file_ = scratch_file("");
       actions.duplicate(size_limited_file_.number(), STDOUT_FILENO);
       break;
@@ -217,14 +254,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, ChildOutput 
 
   SpawnAttributes attributes;
   // SIGPIPE stays ignored, as this process ignores it, where asked.
-  if (output == ChildOutput::reader_gone_sigpipe_ignored) {
+  if (output == ChildOutput::reader_gone_sigpipe_ignored ||
+      output == ChildOutput::pipe_sigpipe_ignored) {
     attributes.set_default_action({SIGXFSZ});
   } else {
     attributes.set_default_action({SIGPIPE, SIGXFSZ});
   }
-  process_.id = output == ChildOutput::size_limited_file
-                    ? spawn_with_no_file_size(command, actions, attributes)
-                    : spawn(command, actions, &attributes);
+  if (output == ChildOutput::size_limited_file) {
+    process_.id = spawn_with_file_size_limit(0, command, actions, attributes);
+  } else if (output == ChildOutput::file_limited_to_the_prompts) {
+    process_.id = spawn_with_file_size_limit(bytes_of_the_prompts, command, actions, attributes);
+  } else {
+    process_.id = spawn(command, actions, &attributes);
+  }
 
   // The child holds its own copies of the ends it uses.
   input_ = std::move(input.write);
@@ -312,6 +354,8 @@ const std::string& ChildProcess::wait_for_output(std::string_view text,
   return outcome_.output;
 }
 
+void ChildProcess::close_output() { output_.close(); }
+
 ChildOutcome ChildProcess::finish() {
   close_input();
   exchange(std::chrono::milliseconds(-1), [] { return false; });
@@ -327,6 +371,14 @@ ChildOutcome ChildProcess::finish() {
   outcome_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   // Linux counts it in KiB; glibc declares the field in an anonymous union.
   outcome_.peak_memory_kib = usage.ru_maxrss;  // NOLINT(*-pro-type-union-access)
+  if (size_limited_file_.is_open()) {
+    if (lseek(size_limited_file_.number(), 0, SEEK_SET) != 0) {
+      throw_errno("lseek");
+    }
+    while (size_limited_file_.is_open()) {
+      read_into(size_limited_file_, outcome_.output);
+    }
+  }
   return outcome_;
 }
 
@@ -334,5 +386,11 @@ ChildOutcome run_child(const std::vector<std::string>& command, std::string_view
                        ChildOutput output) {
   ChildProcess child(command, output);
   child.send(input);
+  return child.finish();
+}
+
+ChildOutcome run_child(const std::vector<std::string>& command, ChildInput input,
+                       ChildOutput output) {
+  ChildProcess child(command, output, input);
   return child.finish();
 }

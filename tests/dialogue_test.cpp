@@ -29,12 +29,14 @@ namespace {
 // --program=PATH, the program; --launcher=WORDS, what runs it, its words
 // split at blanks (an emulator, a memory checker); --platform=windows, for a
 // Windows program, run here by Wine; --standard-library=NAME, the C++
-// standard library that the program was built with (libstdc++, libc++).
+// standard library that the program was built with (libstdc++, libc++);
+// --address-sanitizer, for a program built with AddressSanitizer.
 struct ProgramUnderTest {
   std::string path;
   std::vector<std::string> launcher;
   bool windows = false;
   std::string standard_library;
+  bool address_sanitizer = false;
 };
 
 // Set once, by main, before any test runs.
@@ -224,6 +226,7 @@ struct UnwritableOutputRow {
   ChildOutput output;
   std::string error;
   int status;
+  std::string written;  // what the output holds at the end
 };
 
 void PrintTo(const UnwritableOutputRow& row, std::ostream* out) { *out << describe(row.output); }
@@ -231,33 +234,46 @@ void PrintTo(const UnwritableOutputRow& row, std::ostream* out) { *out << descri
 constexpr int killed_by_sigpipe = 128 + SIGPIPE;
 
 const auto unwritable_outputs = std::to_array<UnwritableOutputRow>({
-    {ChildOutput::closed, "power: write error: Bad file descriptor\n", 1},
-    {ChildOutput::full_device, "power: write error: No space left on device\n", 1},
-    {ChildOutput::reader_gone, "", killed_by_sigpipe},
-    {ChildOutput::reader_gone_sigpipe_ignored, "power: write error: Broken pipe\n", 1},
-    {ChildOutput::size_limited_file, "power: write error: File too large\n", 1},
+    {ChildOutput::closed, "power: write error: Bad file descriptor\n", 1, ""},
+    {ChildOutput::full_device, "power: write error: No space left on device\n", 1, ""},
+    {ChildOutput::reader_gone, "", killed_by_sigpipe, ""},
+    {ChildOutput::reader_gone_sigpipe_ignored, "power: write error: Broken pipe\n", 1, ""},
+    {ChildOutput::size_limited_file, "power: write error: File too large\n", 1, ""},
+    // Only the result line fails, the last write of the run.
+    {ChildOutput::file_limited_to_the_prompts, "power: write error: File too large\n", 1, prompts},
 });
 
-// The program's line for a failed write with the error's name as "...", for
-// a C runtime that names an error as it will; any other text as it is.
-std::string with_error_unnamed(const std::string& error) {
-  const std::string_view form = "power: write error: ";
+// The program's lines on standard error with the name of the error of each
+// failed `what` ("read", "write") as "...", for a C runtime that names an
+// error as it will; every other line, and text that is no whole line, as
+// it is.
+std::string with_error_unnamed(const std::string& error, std::string_view what) {
+  const std::string form = "power: " + std::string(what) + " error: ";
   const std::string_view line_end = program_under_test.windows ? "\r\n" : "\n";
-  const bool one_line = error.find('\n') == error.size() - 1 && error.ends_with(line_end);
-  if (!one_line || !error.starts_with(form) || error.size() <= form.size() + line_end.size()) {
-    return error;
+  std::string unnamed;
+  std::string_view rest = error;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(line_end);
+    if (end == std::string_view::npos) {
+      return error;
+    }
+    const std::string_view line = rest.substr(0, end);
+    unnamed +=
+        line.starts_with(form) && line.size() > form.size() ? form + "..." : std::string(line);
+    unnamed += line_end;
+    rest.remove_prefix(end + line_end.size());
   }
-  return std::string(form) + "..." + std::string(line_end);
+  return unnamed;
 }
 
 class UnwritableOutput : public testing::TestWithParam<UnwritableOutputRow> {};
 
-// Why the row cannot run here, or "".
+// Why the row cannot run here, or "". Every row runs on Linux, where the
+// build tells CTest to fail a row of them that is skipped.
 std::string_view why_not_here(const UnwritableOutputRow& row) {
-  if (row.output == ChildOutput::full_device && access("/dev/full", W_OK) != 0) {
-    return "this system has no /dev/full";
-  }
-  if (row.output == ChildOutput::size_limited_file && program_under_test.windows) {
+  const bool size_limited = row.output == ChildOutput::size_limited_file ||
+                            row.output == ChildOutput::file_limited_to_the_prompts;
+  if (size_limited && program_under_test.windows) {
     return "Windows has no file size limit, and no SIGXFSZ for its programs to ignore:"
            " under Wine that signal ends the process";
   }
@@ -275,10 +291,78 @@ TEST_P(UnwritableOutput, FailsAndSaysWhy) {
   const bool windows_pipe =
       program_under_test.windows && (row.output == ChildOutput::reader_gone ||
                                      row.output == ChildOutput::reader_gone_sigpipe_ignored);
-  const std::string error = windows_pipe ? with_error_unnamed(outcome.error) : outcome.error;
+  const std::string error =
+      windows_pipe ? with_error_unnamed(outcome.error, "write") : outcome.error;
   EXPECT_EQ(error, with_line_ends(windows_pipe ? "power: write error: ...\n" : row.error));
   EXPECT_EQ(outcome.status, windows_pipe ? 1 : row.status);
+  EXPECT_EQ(outcome.output, with_line_ends(row.written));
 }
+
+// A reader that takes the prompts and goes away, with SIGPIPE ignored: only
+// the result line fails, the last write of the run, and the run says so.
+TEST(UnwritableOutputAfterThePrompts, FailsAndSaysWhy) {
+  ChildProcess child(power_command(), ChildOutput::pipe_sigpipe_ignored);
+  EXPECT_EQ(child.wait_for_output("Base: ", patience), "Base: ");
+  child.send("2\n");
+  EXPECT_EQ(child.wait_for_output("Esponente: ", patience), prompts);
+  child.close_output();
+  child.send("10\n");
+  const ChildOutcome outcome = child.finish();
+  const std::string error =
+      program_under_test.windows ? with_error_unnamed(outcome.error, "write") : outcome.error;
+  EXPECT_EQ(error,
+            with_line_ends(program_under_test.windows ? "power: write error: ...\n"
+                                                      : "power: write error: Broken pipe\n"));
+  EXPECT_EQ(outcome.status, 1);
+}
+
+// Input that cannot be read (as opposed to its end, or a number that does
+// not parse) is a run that failed too: the dialogue is the same as at the
+// end of the input, and the program then says so in one line on standard
+// error, with the read's error, after any write error, and ends with status 1.
+struct UnreadableInputRow {
+  ChildInput input;
+  ChildOutput output;  // a pipe, which gets the dialogue, or a device that takes nothing
+  std::string error;
+};
+
+void PrintTo(const UnreadableInputRow& row, std::ostream* out) {
+  *out << describe(row.input) << " to " << describe(row.output);
+}
+
+const auto unreadable_inputs = std::to_array<UnreadableInputRow>({
+    {ChildInput::directory, ChildOutput::pipe, "power: read error: Is a directory\n"},
+    {ChildInput::closed, ChildOutput::pipe, "power: read error: Bad file descriptor\n"},
+    // Each error is its own: the read's does not replace the write's.
+    {ChildInput::directory, ChildOutput::full_device,
+     "power: write error: No space left on device\npower: read error: Is a directory\n"},
+    {ChildInput::closed, ChildOutput::full_device,
+     "power: write error: No space left on device\npower: read error: Bad file descriptor\n"},
+});
+
+class UnreadableInput : public testing::TestWithParam<UnreadableInputRow> {};
+
+TEST_P(UnreadableInput, FailsAndSaysWhy) {
+  const UnreadableInputRow& row = GetParam();
+  const ChildOutcome outcome = run_child(power_command(), row.input, row.output);
+  EXPECT_EQ(outcome.output, row.output == ChildOutput::pipe ? dialogue_output("1") : "");
+  // Windows' C runtime names the error of a read that the system refuses as
+  // it will (Wine's: "Invalid argument").
+  if (program_under_test.windows) {
+    EXPECT_EQ(with_error_unnamed(outcome.error, "read"),
+              with_error_unnamed(with_line_ends(row.error), "read"));
+  } else {
+    EXPECT_EQ(outcome.error, row.error);
+  }
+  EXPECT_EQ(outcome.status, 1);
+}
+
+std::string unreadable_input_name(const testing::TestParamInfo<UnreadableInputRow>& test) {
+  return std::string(describe(test.param.input)) + "_to_" + describe(test.param.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput, testing::ValuesIn(unreadable_inputs),
+                         unreadable_input_name);
 
 std::string unwritable_output_name(const testing::TestParamInfo<UnwritableOutputRow>& test) {
   return describe(test.param.output);
@@ -361,6 +445,36 @@ TEST_P(LargeInputs, AreReadInSmallMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LargeInputs, testing::ValuesIn(large_inputs), name_of<LargeInput>);
 
+// A number of 16 million digits, leading zeros, under a limit of the address
+// space that holds the program but not the number: libstdc++ reads it in
+// constant memory, and libc++, which gathers all its digits first, cannot
+// hold them, which the run reports as a read error rather than as the input's
+// end. Only where the program runs here by itself: an emulator, a memory
+// checker or AddressSanitizer needs more address space than the limit.
+TEST(LongNumber, UnderAnAddressSpaceLimitIsReadOrReported) {
+  if (!program_under_test.launcher.empty() || program_under_test.windows ||
+      program_under_test.address_sanitizer) {
+    GTEST_SKIP() << "the program runs through an emulator or a checker, or with AddressSanitizer";
+  }
+  ChildProcess child({"/bin/sh", "-c", "ulimit -v 30000 && exec \"$0\"", program_under_test.path});
+  constexpr std::size_t zeros = 256;  // times 64 KiB, 16 MiB
+  const std::string leading_zeros(chunk, '0');
+  for (std::size_t i = 0; i < zeros; ++i) {
+    child.send(leading_zeros);
+  }
+  child.send("3 20\n");
+  const ChildOutcome outcome = child.finish();
+  if (program_under_test.standard_library == "libc++") {
+    EXPECT_EQ(outcome.output, dialogue_output("1"));
+    EXPECT_EQ(outcome.error, "power: read error: Cannot allocate memory\n");
+    EXPECT_EQ(outcome.status, 1);
+  } else {
+    EXPECT_EQ(outcome.output, dialogue_output("-808182895"));
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.status, 0);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +495,8 @@ int main(int argc, char** argv) {
       program_under_test.windows = true;
     } else if (argument.starts_with(standard_library_option)) {
       program_under_test.standard_library = argument.substr(standard_library_option.size());
+    } else if (argument == "--address-sanitizer") {
+      program_under_test.address_sanitizer = true;
     } else {
       std::cerr << "dialogue_test: unknown argument " << argument << "\n";
       return 2;
@@ -389,7 +505,7 @@ int main(int argc, char** argv) {
   // Listing the tests, as CTest does to find them, needs no program.
   if (program_under_test.path.empty() && !GTEST_FLAG_GET(list_tests)) {
     std::cerr << "usage: dialogue_test --program=PATH [--launcher=WORDS] [--platform=windows]"
-                 " [--standard-library=NAME] [GoogleTest flags]\n";
+                 " [--standard-library=NAME] [--address-sanitizer] [GoogleTest flags]\n";
     return 2;
   }
   return RUN_ALL_TESTS();
