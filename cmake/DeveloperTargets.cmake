@@ -102,14 +102,15 @@ power_add_static_checks("" "${PROJECT_BINARY_DIR}" static-check-macros ${transla
 # static checks read too (`check-branches`): the CPU asked by CPUID
 # (clang++ and libc++), Windows, and each architecture's branch of the
 # copies. RISC-V's is read as clang++ builds it, as clang-tidy takes Clang's
-# side of the macros that say which copies a compiler builds. Each is
-# configured, with its compile commands, in a folder of this build,
-# static-checks/PRESET, with that platform's compilers (BUILDING.md names
-# them); the checks read the sources with branches there.
+# side of the macros that say which copies a compiler builds. Each preset is
+# configured again in its own folder, build-PRESET (CMakePresets.json's
+# `base`), with that platform's compilers (BUILDING.md names them), and the
+# checks read the sources with branches there; where its workflow has run,
+# they read what it built.
 set(power_branch_presets libcxx windows arm64 armhf s390x riscv64-clang mipsel)
 add_custom_target(check-branches)
 foreach(preset IN LISTS power_branch_presets)
-  set(build "${PROJECT_BINARY_DIR}/static-checks/${preset}")
+  set(build "${PROJECT_SOURCE_DIR}/build-${preset}")
   add_custom_target(
     static-check-configuration-${preset}
     COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}" -D "BUILD=${build}" -D "PRESET=${preset}"
