@@ -7,8 +7,8 @@
 // three between the one from which pow chooses a copy and the largest, or
 // more than R times or less than 1/R times the copy that suits every CPU at
 // an exponent below that one; or if a copy takes more than R times the limit
-// of its instruction set at the largest exponent. It compares each row's
-// fastest run (with --benchmark_repetitions, the fastest repetition).
+// of its instruction set at 2^27. It compares each row's fastest run (with
+// --benchmark_repetitions, the fastest repetition).
 
 #include <benchmark/benchmark.h>
 
@@ -188,13 +188,22 @@ constexpr std::array<std::int64_t, 3> chosen_copy_exponents = {
     std::int64_t{1} << 17, std::int64_t{1} << 20, std::int64_t{1} << 24};
 constexpr std::int64_t every_cpu_copy_exponent = std::int64_t{1} << 12;
 
+// The exponent at which the speed check holds each copy to its own limit: a
+// loop runs at the same rate at any exponent this large, and the slowest
+// copies take a sixteenth of the time they take at the largest.
+constexpr std::int64_t copy_exponent = std::int64_t{1} << 27;
+
 PowCopy copy_for_every_cpu() { return pow_copies().back(); }
 
 // The exponents that the speed check times for the row `name`.
 std::vector<std::int64_t> speed_check_exponents(const std::string& name) {
-  std::vector<std::int64_t> exponents{largest_exponent};
+  std::vector<std::int64_t> exponents;
   if (name == "pow" || name == pow_limit_row()) {
+    exponents.push_back(largest_exponent);
     exponents.insert(exponents.end(), chosen_copy_exponents.begin(), chosen_copy_exponents.end());
+  }
+  if (name != "pow" && name != limit_row_of(native_limit)) {
+    exponents.push_back(copy_exponent);
   }
   if (name == "pow" || name == copy_for_every_cpu().name) {
     exponents.push_back(every_cpu_copy_exponent);
@@ -332,8 +341,7 @@ bool within_ratio_of_limits(const FastestRunReporter& reporter, double max_ratio
   compare("pow", every_cpu_copy_exponent, copy_for_every_cpu().name, ": too fast for that copy");
   for (const PowCopy& copy : pow_copies()) {
     if (copy.suits(this_cpu())) {
-      compare(copy.name, largest_exponent, limit_row_of(copy.name), nullptr,
-              allowance_of(copy.name));
+      compare(copy.name, copy_exponent, limit_row_of(copy.name), nullptr, allowance_of(copy.name));
     }
   }
   return within;
@@ -367,8 +375,9 @@ int main(int argc, char** argv) {
   if (!max_ratio) {
     rows.emplace_back("serial", add_power_row("serial", &serial_power));
   }
-  // The speed check's runs are short, as it takes the fastest of several.
-  constexpr double speed_check_seconds_per_run = 0.05;
+  // The speed check's runs are short, as it takes the fastest of several,
+  // each timed by its own processor time.
+  constexpr double speed_check_seconds_per_run = 0.02;
   for (const auto& [name, row] : rows) {
     if (max_ratio) {
       row->MinTime(speed_check_seconds_per_run);

@@ -464,15 +464,10 @@ TEST(LongNumber, UnderAnAddressSpaceLimitIsReadOrReported) {
   }
   child.send("3 20\n");
   const ChildOutcome outcome = child.finish();
-  if (program_under_test.standard_library == "libc++") {
-    EXPECT_EQ(outcome.output, dialogue_output("1"));
-    EXPECT_EQ(outcome.error, "power: read error: Cannot allocate memory\n");
-    EXPECT_EQ(outcome.status, 1);
-  } else {
-    EXPECT_EQ(outcome.output, dialogue_output("-808182895"));
-    EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(outcome.status, 0);
-  }
+  const bool streams = program_under_test.standard_library != "libc++";
+  EXPECT_EQ(outcome.output, dialogue_output(streams ? "-808182895" : "1"));
+  EXPECT_EQ(outcome.error, streams ? "" : "power: read error: Cannot allocate memory\n");
+  EXPECT_EQ(outcome.status, streams ? 0 : 1);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #   cmake -DCONTROL=NAME -DSOURCE_DIR=DIR -DBUILD_DIR=DIR -DCACHE_FILE=FILE -P speed-control.cmake
 
 set(verdict_copies-without-options "\npow +2\\^31-1 [^\n]*: too slow")
-set(verdict_quarter-partial-products "\n[a-z0-9_]+ +2\\^31-1 [^\n]* x limit_[a-z0-9_]+ [^\n]*: too slow")
-set(verdict_copies-and-a-half "\n[a-z0-9_]+ +2\\^31-1 [^\n]* 1\\.[3-9][0-9] x limit_[a-z0-9_]+ [^\n]*: too slow")
+set(verdict_quarter-partial-products "\n[a-z0-9_]+ +2\\^(31-1|27) [^\n]* x limit_[a-z0-9_]+ [^\n]*: too slow")
+set(verdict_copies-and-a-half "\n[a-z0-9_]+ +2\\^(31-1|27) [^\n]* 1\\.[3-9][0-9] x limit_[a-z0-9_]+ [^\n]*: too slow")
 set(verdict_limits-and-a-half "\npow +2\\^31-1 [^\n]* 0\\.[67][0-9] x limit_[a-z0-9_]+ [^\n]*: faster than its limit")
 set(verdict_earlier-choice "\npow +2\\^12 [^\n]*: too fast for that copy")
 set(verdict_later-choice "\npow +2\\^17 [^\n]*: too slow")
