@@ -174,6 +174,7 @@ function(power_add_copy name partial_products)
   target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_architecture_dir}"
                                              "${power_generated_headers}")
   power_set_standard_and_warnings(${copy})
+  power_harden(${copy})
   target_compile_definitions(${copy} PRIVATE POWER_COPY_FUNCTION=pow_${name})
   power_loop_options(loop_options ${partial_products} ${copy_UNROLLED_BODIES})
   target_compile_options(${copy} PRIVATE ${power_loop_optimisation} ${loop_options}

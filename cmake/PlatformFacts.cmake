@@ -7,6 +7,13 @@
 #   platform_pe_format           or their PE format, as `objdump -f` names it
 #   platform_llvm_triple         LLVM's target, for llvm-mca and clang
 #   platform_unmodelled_because  or why no LLVM model can run its loop
+#   platform_control_flow        the control-flow protection that its static
+#                                program carries, as readelf names it in its
+#                                property note ("BTI;PAC"; none where empty)
+#   platform_control_flow_dropped  what the build asks for of it that the link
+#                                drops, as an object of the runtime lacks it
+#   platform_control_flow_dropped_because  and why
+#   platform_pe_characteristics  a Windows program's DllCharacteristics
 # Fails where the platform has no such file. A macro, so that the facts are
 # the caller's, in a project or a script.
 set(POWER_PLATFORM_FACTS_DIR "${CMAKE_CURRENT_LIST_DIR}/platforms")
@@ -15,7 +22,8 @@ macro(power_platform_facts platform)
   if(NOT EXISTS "${platform_facts_file}")
     message(FATAL_ERROR "The platform ${platform} has no file of its facts, cmake/platforms/${platform}.cmake")
   endif()
-  foreach(fact IN ITEMS rpm_architecture elf_header pe_format llvm_triple unmodelled_because)
+  foreach(fact IN ITEMS rpm_architecture elf_header pe_format llvm_triple unmodelled_because control_flow
+                       control_flow_dropped control_flow_dropped_because pe_characteristics)
     unset(platform_${fact})
   endforeach()
   include("${platform_facts_file}")

@@ -64,6 +64,41 @@ if(NOT WIN32)
                        PASS_REGULAR_EXPRESSION "Not a program for ${POWER_EXPECTED_ARCHITECTURE}:")
 endif()
 
+# The program carries the hardening that its build gives it, as its
+# platform's facts say (cmake/Hardening.cmake). A control: the same program
+# built with the opposite of each option must lack every one of them, and
+# nothing else, as the facts name them.
+if(POWER_EXPECTED_ARCHITECTURE)
+  function(power_add_hardening_test name program)
+    add_test(NAME ${name}
+             COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}" -D "NM=${CMAKE_NM}"
+                     -D "PROGRAM=$<TARGET_FILE:${program}>" -D "OBJECTS=$<TARGET_OBJECTS:${program}>"
+                     -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}" -D "LINK=${POWER_RUNTIME_LINK}"
+                     -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/hardening.cmake")
+  endfunction()
+  power_add_hardening_test(program.hardening power)
+
+  add_executable(power_without_hardening "${PROJECT_SOURCE_DIR}/src/main.cpp")
+  target_link_libraries(power_without_hardening PRIVATE power_pow)
+  power_set_standard_and_warnings(power_without_hardening)
+  target_compile_options(power_without_hardening PRIVATE ${power_unhardening_compile_options})
+  target_link_options(power_without_hardening PRIVATE ${power_runtime_link_options} ${power_unhardening_link_options})
+  power_add_hardening_test(program_control.unhardened power_without_hardening)
+  set(lacked "a stack protector")
+  if(DEFINED platform_pe_characteristics)
+    list(APPEND lacked ${platform_pe_characteristics})
+  else()
+    list(APPEND lacked RELRO)
+    if(NOT POWER_RUNTIME_LINK STREQUAL "static")
+      list(APPEND lacked BIND_NOW)
+    endif()
+    list(APPEND lacked ${platform_control_flow})
+  endif()
+  list(JOIN lacked ", " lacked)
+  set_tests_properties(program_control.unhardened PROPERTIES PASS_REGULAR_EXPRESSION
+                       "power_without_hardening[^\n]* lacks: ${lacked}\n[^\n]* carries, unlisted in the facts of ${POWER_EXPECTED_ARCHITECTURE}: \n")
+endif()
+
 # The program is linked as the configuration promises (cmake/StaticLinking.cmake
 # chooses how). A configuration that does not say which link it expects
 # fails the test, so that no preset can lose the check unseen. One that
