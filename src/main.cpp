@@ -1,11 +1,12 @@
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <string>
 
 #include "pow.hpp"
 
@@ -35,13 +36,17 @@ bool output_failed() { return !std::cout; }
 bool input_failed() { return std::ferror(stdin) != 0 || std::cin.bad(); }
 
 // "power: WHAT error: REASON" on standard error, as console tools say it, in
-// one write, so that it cannot interleave with another writer's line.
+// one write, so that it cannot interleave with another writer's line; made
+// in a buffer of its own, as a failing run may have no memory to spare.
 void report(const char* what, const StreamFailure& failure) {
-  std::string line = std::string("power: ") + what + " error";
-  if (failure.error != 0) {
-    line += std::string(": ") + std::strerror(failure.error);
-  }
-  std::cerr << line + '\n';
+  constexpr std::size_t longest_line = 256;
+  std::array<char, longest_line> line{};
+  const char* reason = failure.error != 0 ? std::strerror(failure.error) : nullptr;
+  // C's formatted output, which writes into the buffer and allocates nothing.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+  std::snprintf(line.data(), line.size(), "power: %s error%s%s\n", what,
+                reason != nullptr ? ": " : "", reason != nullptr ? reason : "");
+  std::cerr << line.data();
 }
 
 // Writes `prompt` to standard output and flushes it at once, as the tie of
