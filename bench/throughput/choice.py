@@ -1,11 +1,13 @@
 """The copy each model runs: its features by Clang's -march, and the copy pow's rule
 gives it."""
 
+import functools
 import subprocess
 
 from throughput.common import CheckError, run
 
 
+@functools.cache
 def check_features(architecture, model, clang):
     """Fails unless Clang, told -march for the model's CPU, gives it the features that its row
     does, by which the row's copy was chosen. A CPU that Clang does not know as a target (a

@@ -1,5 +1,6 @@
 """Driving llvm-mca: the cycles of a loop on a model, the model's figures, and its limit."""
 
+import functools
 import re
 
 from throughput.common import ITERATIONS, CheckError, run
@@ -16,6 +17,9 @@ def cycles_per_iteration(lines, architecture, model, mca):
     return int(total.group(1)) / ITERATIONS
 
 
+# A model's figures and limit depend on the architecture and the model alone, which
+# presets of the same platform share.
+@functools.cache
 def figures_of(architecture, model, mca):
     """What tells the model's figures from another's: the units that llvm-mca's report names,
     which are the scheduling model's own. LLVM gives some CPUs another's model."""
@@ -29,6 +33,7 @@ def figures_of(architecture, model, mca):
     return units.group(1)
 
 
+@functools.cache
 def limit_of(architecture, model, mca):
     """The best lanes per cycle of any 32-bit multiplication the model has, and its name."""
     best = (0.0, "")
