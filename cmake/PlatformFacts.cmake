@@ -2,8 +2,10 @@
 # Sets what the build and its checks know of the platform that Debian names
 # PLATFORM (or `windows`), from its file cmake/platforms/PLATFORM.cmake:
 #   platform_rpm_architecture    RPM's name for it, where RPMs are made
-#   platform_elf_header          its programs' ELF header, a pattern on what
-#                                `readelf --file-header` prints after "Class:"
+#   platform_elf_class           its programs' ELF header, as `readelf
+#   platform_elf_byte_order      --file-header` gives it: the class (ELF64),
+#   platform_elf_machine         the byte order (little), the machine, and on
+#   platform_elf_float_abi       32-bit Arm the floating-point ABI (hard)
 #   platform_pe_format           or their PE format, as `objdump -f` names it
 #   platform_llvm_triple         LLVM's target, for llvm-mca and clang
 #   platform_unmodelled_because  or why no LLVM model can run its loop
@@ -22,7 +24,8 @@ macro(power_platform_facts platform)
   if(NOT EXISTS "${platform_facts_file}")
     message(FATAL_ERROR "The platform ${platform} has no file of its facts, cmake/platforms/${platform}.cmake")
   endif()
-  foreach(fact IN ITEMS rpm_architecture elf_header pe_format llvm_triple unmodelled_because control_flow
+  foreach(fact IN ITEMS rpm_architecture elf_class elf_byte_order elf_machine elf_float_abi pe_format
+                       llvm_triple unmodelled_because control_flow
                        control_flow_dropped control_flow_dropped_because pe_characteristics)
     unset(platform_${fact})
   endforeach()

@@ -104,21 +104,31 @@ if(POWER_PACKAGE_TESTS)
     endif()
     set_tests_properties(package_control.group_writable_file PROPERTIES PASS_REGULAR_EXPRESSION "${every_package}")
     # And an RPM package whose program reads as big-endian, which its
-    # little-endian architecture must not name.
+    # little-endian architecture must not name, or as a program of the
+    # other width.
     if(POWER_RPMBUILD)
+      math(EXPR other_bits "96 - ${CMAKE_SIZEOF_VOID_P} * 8")
+      power_add_package_test(package_control.other_width -D "PROGRAM_BITS=${other_bits}")
+      set_tests_properties(package_control.other_width PROPERTIES PASS_REGULAR_EXPRESSION
+                           "rpm[\n ]+knows[\n ]+no[\n ]+${other_bits}-bit[\n ]+platform")
       power_add_package_test(package_control.other_byte_order
                              -D "READELF=${CMAKE_CURRENT_SOURCE_DIR}/scripts/big-endian-readelf.sh")
       set_tests_properties(package_control.other_byte_order PROPERTIES PASS_REGULAR_EXPRESSION
                            "is little endian,[\n ]+where[\n ]+the[\n ]+program[\n ]+is[\n ]+big[\n ]+endian")
     endif()
-    # cpack refuses a SOURCE_DATE_EPOCH that is set but is no time, as an
-    # empty one where git is missing.
-    add_test(NAME package_control.empty_source_date_epoch
-             COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH= "${CMAKE_CPACK_COMMAND}"
-                     --config "${PROJECT_BINARY_DIR}/CPackConfig.cmake" -G TGZ
-                     -B "${CMAKE_CURRENT_BINARY_DIR}/package_control.empty_source_date_epoch")
-    set_tests_properties(package_control.empty_source_date_epoch PROPERTIES
-                         PASS_REGULAR_EXPRESSION "SOURCE_DATE_EPOCH is '', not a time")
+    # cpack refuses a SOURCE_DATE_EPOCH that is set but is no time in
+    # seconds: an empty one, as where git is missing, a date, and a number
+    # with something before or after it.
+    foreach(row IN ITEMS "empty=" "date=2024-05-01" "letter_after=1714521600s" "letter_before=T1714521600")
+      string(REGEX MATCH "^([a-z_]+)=(.*)$" row "${row}")
+      set(name package_control.source_date_epoch_${CMAKE_MATCH_1})
+      add_test(NAME ${name}
+               COMMAND "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${CMAKE_MATCH_2}" "${CMAKE_CPACK_COMMAND}"
+                       --config "${PROJECT_BINARY_DIR}/CPackConfig.cmake" -G TGZ
+                       -B "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+      set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION
+                           "SOURCE_DATE_EPOCH is '${CMAKE_MATCH_2}', not a time")
+    endforeach()
   endif()
   # Where the program carries its runtime, the packaged program runs alone in
   # an empty root folder.

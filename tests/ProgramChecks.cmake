@@ -53,15 +53,30 @@ add_test(NAME program.machine
          COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}"
                  -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"
                  -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/machine.cmake")
-# A control: the same program, its ELF header read with another machine in
-# it, must not pass, as it would if the check read less of the header.
-if(NOT WIN32)
-  add_test(NAME program_control.machine_another
-           COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_CURRENT_SOURCE_DIR}/scripts/other-machine-readelf.sh"
+# Controls: the same program, its header read with one of the facts' fields
+# changed (its machine or PE format, and the floating-point ABI where the
+# platform names one), must not pass, as it would if the check read less of
+# the header, or if the facts left the field out.
+function(power_add_machine_control name field)
+  add_test(NAME ${name}
+           COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_CURRENT_SOURCE_DIR}/scripts/another-header.sh"
+                   -D "OBJDUMP=${CMAKE_CURRENT_SOURCE_DIR}/scripts/another-header.sh"
                    -D "PROGRAM=$<TARGET_FILE:power>" -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}"
                    -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/machine.cmake")
-  set_tests_properties(program_control.machine_another PROPERTIES ENVIRONMENT "READELF=${CMAKE_READELF}"
+  set(real "${CMAKE_READELF}")
+  if(field STREQUAL "pe-format")
+    set(real "${CMAKE_OBJDUMP}")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "REAL=${real};FIELD=${field}"
                        PASS_REGULAR_EXPRESSION "Not a program for ${POWER_EXPECTED_ARCHITECTURE}:")
+endfunction()
+if(WIN32)
+  power_add_machine_control(program_control.machine_another pe-format)
+else()
+  power_add_machine_control(program_control.machine_another machine)
+endif()
+if(platform_elf_float_abi)
+  power_add_machine_control(program_control.float_abi_another float-abi)
 endif()
 
 # The program carries the hardening that its build gives it, as its

@@ -111,12 +111,15 @@ else()
   endif()
 endif()
 
+# Made with a mask that leaves what is made group-writable, as a user's may,
+# so that a package whose modes came from the mask, not from the package,
+# shows.
 file(REMOVE_RECURSE "${SCRATCH}")
 if(STAGING_SCRIPTS)
   string(REPLACE ";" "\\;" scripts "${STAGING_SCRIPTS}")
-  power_make_packages("${SCRATCH}/made" DEFINITIONS "CPACK_PRE_BUILD_SCRIPTS=${scripts}")
+  power_make_packages("${SCRATCH}/made" DEFINITIONS "CPACK_PRE_BUILD_SCRIPTS=${scripts}" UMASK 002)
 else()
-  power_make_packages("${SCRATCH}/made")
+  power_make_packages("${SCRATCH}/made" UMASK 002)
 endif()
 set(expected_files ${expected_packages})
 list(TRANSFORM expected_files APPEND .sha256 OUTPUT_VARIABLE checksums)
@@ -243,7 +246,8 @@ set(triplet_hard_float OFF)
 if(TRIPLET MATCHES "^arm.*hf$")
   set(triplet_hard_float ON)
 endif()
-if(NOT platform MATCHES "^${PROGRAM_BITS} " OR NOT hard_float STREQUAL triplet_hard_float)
+string(REGEX MATCH "^[^ ]*" bits "${platform}")
+if(NOT bits STREQUAL PROGRAM_BITS OR NOT hard_float STREQUAL triplet_hard_float)
   message(FATAL_ERROR "rpm knows no ${PROGRAM_BITS}-bit platform ${RPM_ARCHITECTURE} for ${TRIPLET}: "
                       "its table gives '${platform}'")
 endif()
