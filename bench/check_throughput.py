@@ -44,7 +44,7 @@ from throughput.arch import aarch64, arm, generic, riscv64, s390x, x86
 from throughput.builds import compiler_of, library_of, rule_of
 from throughput.choice import check_features, check_rule, copies_without_models
 from throughput.common import MAX_RATIO, CheckError
-from throughput.disassembly import copies_in, main_loop
+from throughput.disassembly import copies_in, group_before, main_loop
 from throughput.mca import cycles_per_iteration, figures_of, limit_of
 from throughput.model import Model
 from throughput.platforms import all_platforms, facts_of, preset_platforms
@@ -107,8 +107,9 @@ def failed_controls(clang, x86_rule, source_dir):
     """The controls of the check's own bounds that it passes, which it must reject: a row
     just above MAX_RATIO, a model given other features than its -march has, a README table
     with one figure altered, a model whose row names another copy than pow's rule gives it,
-    a copy without models, a platform of an architecture that has none here, and a platform
-    that no preset builds."""
+    a copy without models, a platform of an architecture that has none here, a platform
+    that no preset builds, and RISC-V register groups set in either form that the
+    compilers write, which must be read."""
     failed = []
     amd64 = architecture_of(facts_of("amd64", source_dir))
     if not is_too_slow(1.11, MAX_RATIO):
@@ -141,6 +142,11 @@ def failed_controls(clang, x86_rule, source_dir):
     if unread_platforms({"amd64": {"llvm_triple": "x86_64-linux-gnu"},
                          "armel": {"unmodelled_because": "no model"}}, set()) != ["amd64"]:
         failed.append("a platform that no preset builds passes")
+    # RISC-V's register groups, as GCC 14 (vsetivli) and Clang (vsetvli) set them.
+    for setting, group in (("vsetvli a5, zero, e32, m8, ta, ma", 8),
+                           ("vsetivli zero, 4, e32, m4, ta, ma", 4)):
+        if group_before([(0, setting), (4, "vmul.vv v8, v8, v16")], 4, riscv64.RISCV64) != group:
+            failed.append(f"the register group that {setting.split()[0]} sets is not read")
     return failed
 
 

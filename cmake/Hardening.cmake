@@ -37,7 +37,10 @@ function(power_add_hardening name family option opposite)
   if(ARGN STREQUAL "LINK")
     set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
   else()
+    # A compile option is known by compiling alone; the stack protector's
+    # runtime is the C library's, which links it wherever it compiles.
     set(CMAKE_REQUIRED_FLAGS "-Werror ${option}")
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   endif()
   check_cxx_source_compiles("int main() { return 0; }" POWER_TAKES_${name})
   if(NOT POWER_TAKES_${name})

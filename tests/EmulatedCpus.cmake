@@ -17,6 +17,11 @@ if(POWER_EMULATED_CPU_TESTS)
   # choice and pow's two rows ran and pow chose `expected_copy`, on an x86
   # CPU whose family and model are `signature` ("6.23"), where given.
   function(power_add_cpu_row test cpu expected_copy filter signature)
+    # An x86 CPU's name alone may be the wrong one, so every x86 row names
+    # the family and model it means.
+    if(power_architecture STREQUAL "x86" AND NOT signature MATCHES "^[0-9]+\\.[0-9]+$")
+      message(FATAL_ERROR "The emulated x86 row ${test} gives no family and model: '${signature}'")
+    endif()
     add_test(NAME ${test} COMMAND ${cpu_emulator} -cpu ${cpu} $<TARGET_FILE:pow_test>
                                   --gtest_filter=${filter})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "POWER_EXPECTED_POW_COPY=${expected_copy}"
@@ -36,15 +41,13 @@ if(POWER_EMULATED_CPU_TESTS)
     if(row_UNPARSED_ARGUMENTS)
       set(name ${row_UNPARSED_ARGUMENTS})
     endif()
-    if(power_architecture STREQUAL "x86" AND NOT row_SIGNATURE)
-      message(FATAL_ERROR "The emulated x86 row ${name} gives no SIGNATURE")
-    endif()
     power_add_cpu_row(emulated_cpu.${name} ${cpu} ${expected_copy} "Dispatch.*:Builds/Power.*/pow"
                       "${row_SIGNATURE}")
     set(emulated_cpus ${emulated_cpus} ${name} PARENT_SCOPE)
     set(emulated_copies ${emulated_copies} ${expected_copy} PARENT_SCOPE)
     if(expected_copy STREQUAL "baseline")
       set(baseline_cpu ${cpu} PARENT_SCOPE)
+      set(baseline_signature "${row_SIGNATURE}" PARENT_SCOPE)
     endif()
   endfunction()
   # The architecture's rows (tests/arch/NAME), which also note a CPU that
@@ -53,7 +56,9 @@ if(POWER_EMULATED_CPU_TESTS)
   set(unemulated_copies)
   include("${CMAKE_CURRENT_SOURCE_DIR}/arch/${power_architecture}/emulated-cpus.cmake")
   # Where there are rows, every copy of the build is some row's, so that a
-  # copy added without its rows fails here; first shown a list that lacks one.
+  # copy added without its rows fails here; first shown, for each copy that
+  # the rows choose, these very rows without that copy's, where it must find
+  # that copy missing.
   function(power_copies_without_rows variable copies)
     set(missing ${copies})
     if(ARGN)
@@ -61,10 +66,17 @@ if(POWER_EMULATED_CPU_TESTS)
     endif()
     set(${variable} ${missing} PARENT_SCOPE)
   endfunction()
-  power_copies_without_rows(missing "avx2;baseline" baseline)
-  if(NOT missing STREQUAL "avx2")
-    message(FATAL_ERROR "The check that every copy has an emulated row does not find a missing one")
-  endif()
+  set(chosen_copies ${emulated_copies})
+  list(REMOVE_DUPLICATES chosen_copies)
+  foreach(copy IN LISTS chosen_copies)
+    set(other_rows_copies ${emulated_copies})
+    list(REMOVE_ITEM other_rows_copies ${copy})
+    power_copies_without_rows(missing "${power_copies}" ${other_rows_copies} ${unemulated_copies})
+    if(NOT copy IN_LIST missing)
+      message(FATAL_ERROR "The check that every copy has an emulated row does not find the copy ${copy} "
+                          "missing where its rows are taken away")
+    endif()
+  endforeach()
   power_copies_without_rows(missing "${power_copies}" ${emulated_copies} ${unemulated_copies})
   if(emulated_cpus AND missing)
     message(FATAL_ERROR "No emulated row chooses the copies ${missing}: give each its rows in "
@@ -74,7 +86,8 @@ if(POWER_EMULATED_CPU_TESTS)
   # A control, which must fail: a row whose choice passed on a CPU that a
   # row above runs, but whose pow rows did not run.
   if(baseline_cpu)
-    power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*" "")
+    power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*"
+                      "${baseline_signature}")
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
   endif()
 endif()

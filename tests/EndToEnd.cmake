@@ -74,6 +74,16 @@ if(NOT WIN32)
   set_tests_properties(Outputs.none_skipped PROPERTIES TIMEOUT 300
                        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];\\[  SKIPPED \\]")
 endif()
+# A control: a program that gives another reason than its failed write's
+# must fail its row, as it would not if the row compared less of the line.
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+  set(row Outputs/UnwritableOutput.FailsAndSaysWhy/full_device)
+  add_test(NAME program_control.other_reason
+           COMMAND dialogue_test --gtest_filter=${row} ${program_under_test}
+                   "--launcher=${CMAKE_CURRENT_SOURCE_DIR}/scripts/other-reason.sh")
+  set_tests_properties(program_control.other_reason PROPERTIES PASS_REGULAR_EXPRESSION
+                       "power: write error: Is a directory.*\\[  FAILED  \\] ${row}")
+endif()
 
 # One row of the table, run by the tests below on other builds of the
 # program: under memcheck, and from the package.
