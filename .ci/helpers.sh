@@ -133,6 +133,12 @@ platforms_without_rows() {
   done
 }
 
+# The package lists in the root folder given, one a line: a new machine
+# has none.
+package_lists_in() {
+  find "$1/var/lib/apt/lists" -type f -name '*Packages*'
+}
+
 # One case of check_helpers: the command given, a helper with its
 # arguments, must pass or fail as the first word says.
 helper_case() {
@@ -181,6 +187,17 @@ check_helpers() {
       *) helper_case "$expected" "$helper" "$pattern" bash -c "$command" ;;
     esac
   done
+  # The search for package lists finds one, and none in an empty folder.
+  mkdir -p "$scratch/root/var/lib/apt/lists/partial"
+  if [[ -n "$(package_lists_in "$scratch/root")" ]]; then
+    echo "the search for package lists finds one in an empty folder" >&2
+    exit 1
+  fi
+  touch "$scratch/root/var/lib/apt/lists/deb.debian.org_debian_dists_trixie_main_binary-amd64_Packages"
+  if [[ -z "$(package_lists_in "$scratch/root")" ]]; then
+    echo "the search for package lists does not find one" >&2
+    exit 1
+  fi
   # The row check finds a row that the table lacks, where the platform is
   # still named elsewhere, in backticks too, and nothing where none lacks.
   local table

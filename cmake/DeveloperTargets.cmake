@@ -152,6 +152,14 @@ power_add_check(
           --readme=bench/README.md)
 add_dependencies(check-throughput power_pow copy_rule)
 
+# The documents name the packages of this version (HACKING.md's release
+# checklist).
+power_add_check(
+  check-version
+  COMMAND "${CMAKE_COMMAND}" -D "VERSION=${PROJECT_VERSION}"
+          -D "FILES=README.md;BUILDING.md;HACKING.md;bench/README.md;man/power.1"
+          -P "${PROJECT_SOURCE_DIR}/cmake/scripts/check-version.cmake")
+
 # Every text of the project that a person wrote. `Nd`, the manual page's
 # macro for its one-line description, is a word to codespell.
 file(GLOB_RECURSE texts
