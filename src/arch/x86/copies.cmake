@@ -11,8 +11,9 @@
 # the base: unrolled 16 times, two chains take three of each iteration's
 # multiplications, and 128 times even them out. The scalar copy is for
 # Silvermont and Airmont, which cannot overlap the loop's counter and
-# branch with the multiplications. x86's baseline, SSE2, multiplies no
-# 32-bit lanes, so its widest multiplication is the scalar one.
+# branch with the multiplications. x86-64's baseline, SSE2, multiplies no
+# 32-bit lanes, and 32-bit x86's has no vector unit at all, so the widest
+# multiplication of either is the scalar one.
 check_cxx_symbol_exists(__i386__ cstdint POWER_TARGETS_32_BIT_X86)
 set(unrolling)
 if(POWER_TARGETS_32_BIT_X86)
