@@ -40,7 +40,11 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 
 # pylint: disable=wrong-import-position
-from throughput.arch import aarch64, arm, generic, riscv64, s390x, x86
+import importlib
+import pkgutil
+
+import throughput.arch
+from throughput.arch import riscv64, x86
 from throughput.builds import compiler_of, library_of, rule_of
 from throughput.choice import check_features, check_rule, copies_without_models
 from throughput.common import MAX_RATIO, CheckError
@@ -50,11 +54,13 @@ from throughput.model import Model
 from throughput.platforms import all_platforms, facts_of, preset_platforms
 from throughput.readme import MARKDOWN_HEADER, stale_builds, table_in
 
-# The architectures of bench/throughput/arch/NAME.py (the models of
-# src/arch/NAME's copies), each by LLVM's name for it, the first part of a
-# platform's triple.
-ARCHITECTURES = {**x86.ARCHITECTURES, **aarch64.ARCHITECTURES, **arm.ARCHITECTURES,
-                 **s390x.ARCHITECTURES, **riscv64.ARCHITECTURES, **generic.ARCHITECTURES}
+# Each module of bench/throughput/arch/, NAME.py, the models of src/arch/NAME's copies.
+ARCHITECTURE_MODULES = [importlib.import_module(f"throughput.arch.{module.name}")
+                        for module in pkgutil.iter_modules(throughput.arch.__path__)]
+
+# Their architectures, each by LLVM's name for it, the first part of a platform's triple.
+ARCHITECTURES = {name: architecture for module in ARCHITECTURE_MODULES
+                 for name, architecture in module.ARCHITECTURES.items()}
 
 # The presets that promise a platform but whose loop no user runs as they
 # build it, with the reason; the check reads every other one.
@@ -69,12 +75,15 @@ UNREAD_PRESETS = {
 RULE_OF_PRESETS = {"windows": "default"}
 
 # A preset's architecture where its compiler builds other copies than the
-# preset's own: (preset, compiler) -> architecture.
-COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): riscv64.RISCV64_WITHOUT_RVV}
+# preset's own, (preset, compiler) -> architecture, from each module's
+# COMPILER_ARCHITECTURES where it has one.
+COMPILER_ARCHITECTURES = {key: architecture for module in ARCHITECTURE_MODULES
+                          for key, architecture in
+                          getattr(module, "COMPILER_ARCHITECTURES", {}).items()}
 
 # The rows held to a figure above MAX_RATIO, with their reasons, from each
 # architecture's HELD.
-EXCEPTIONS = {**x86.HELD, **aarch64.HELD, **arm.HELD, **s390x.HELD, **riscv64.HELD, **generic.HELD}
+EXCEPTIONS = {key: held for module in ARCHITECTURE_MODULES for key, held in module.HELD.items()}
 
 
 def architecture_of(facts):

@@ -99,15 +99,26 @@ add_custom_target(
 power_add_static_checks("" "${PROJECT_BINARY_DIR}" static-check-macros ${translation_units})
 
 # The configurations whose code differs from this build's, which CI's
-# static checks read too (`check-branches`): the CPU asked by CPUID
-# (clang++ and libc++), Windows, and each architecture's branch of the
-# copies. RISC-V's is read as clang++ builds it, as clang-tidy takes Clang's
-# side of the macros that say which copies a compiler builds. Each preset is
-# configured again in its own folder, build-PRESET (CMakePresets.json's
-# `base`), with that platform's compilers (BUILDING.md names them), and the
-# checks read the sources with branches there; where its workflow has run,
-# they read what it built.
-set(power_branch_presets libcxx windows arm64 armhf s390x riscv64-clang mipsel)
+# static checks read too (`check-branches`): each architecture's, as the
+# presets of its folder's static-checks.cmake build it (x86's also the CPU
+# asked by CPUID, and Windows). Each preset is configured again in its own
+# folder, build-PRESET (CMakePresets.json's `base`), with that platform's
+# compilers (BUILDING.md names them), and the checks read the sources with
+# branches there; where its workflow has run, they read what it built.
+set(power_branch_presets)
+file(GLOB architectures LIST_DIRECTORIES true "${PROJECT_SOURCE_DIR}/src/arch/*")
+foreach(architecture IN LISTS architectures)
+  if(NOT EXISTS "${architecture}/static-checks.cmake")
+    message(FATAL_ERROR "${architecture} has no static-checks.cmake, which names the presets whose "
+                        "builds the static checks read for its code")
+  endif()
+  unset(power_static_check_presets)
+  include("${architecture}/static-checks.cmake")
+  if(NOT power_static_check_presets)
+    message(FATAL_ERROR "${architecture}/static-checks.cmake names no preset")
+  endif()
+  list(APPEND power_branch_presets ${power_static_check_presets})
+endforeach()
 add_custom_target(check-branches)
 foreach(preset IN LISTS power_branch_presets)
   set(build "${PROJECT_SOURCE_DIR}/build-${preset}")

@@ -42,6 +42,8 @@ RISCV64_WITHOUT_RVV = dataclasses.replace(RISCV64, models=riscv64_models(lambda 
 
 # Each architecture by LLVM's name for it, the first part of a platform's triple.
 ARCHITECTURES = {"riscv64": RISCV64}
+# The riscv64 preset as GCC 12 builds it.
+COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): RISCV64_WITHOUT_RVV}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,
