@@ -6,8 +6,7 @@
 # The patterns of the controls' outputs, which must_reject holds a check
 # to, and passes_without the check's passing form to.
 failing_default_workflow="the default workflow fails"
-missing_row="The build tests the emulated CPUs"
-no_emulated_cpu="names no emulated CPU"
+no_emulated_cpu="No emulated CPU tests the choice of copy"
 other_hidden_sets="The build tests glibc hiding"
 different_packages="made different packages"
 

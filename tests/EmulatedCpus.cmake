@@ -78,7 +78,7 @@ if(POWER_EMULATED_CPU_TESTS)
     endif()
   endforeach()
   power_copies_without_rows(missing "${power_copies}" ${emulated_copies} ${unemulated_copies})
-  if(emulated_cpus AND missing)
+  if(missing)
     message(FATAL_ERROR "No emulated row chooses the copies ${missing}: give each its rows in "
                         "tests/arch/${power_architecture}/emulated-cpus.cmake, or, where no "
                         "emulator here can be such a CPU, name it in unemulated_copies with the reason")
@@ -108,25 +108,16 @@ if(POWER_READS_C_LIBRARY_CPU_FEATURES AND NOT CMAKE_CROSSCOMPILING)
   endforeach()
 endif()
 
-# A configuration that names the emulated CPUs it must test gets exactly
-# those rows, so that a row lost above, or the rows turned off, fails here.
-# One that promises an x86 Linux program names them, or says why it has
-# none, so that a preset which loses its list fails too; qemu-user cannot
-# run the sanitizers' runtimes.
-set(registered_cpus ${emulated_cpus})
-set(expected_cpus ${POWER_EXPECTED_EMULATED_CPUS})
-if(POWER_EXPECTED_ARCHITECTURE MATCHES "^(amd64|i386)$" AND NOT expected_cpus
+# A configuration that promises a program of more than one copy tests the
+# choice among them on the architecture's emulated CPUs, or says why it
+# does not, so that a preset which loses them fails; qemu-user cannot run
+# the sanitizers' runtimes, and under Wine no emulated CPU can be asked for.
+list(LENGTH power_copies copy_count)
+if(POWER_EXPECTED_ARCHITECTURE AND copy_count GREATER 1 AND NOT WIN32 AND NOT POWER_EMULATED_CPU_TESTS
    AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT POWER_NO_EMULATED_CPUS_BECAUSE)
-  message(FATAL_ERROR "The configuration promises an ${POWER_EXPECTED_ARCHITECTURE} program but names "
-                      "no emulated CPU to test (POWER_EXPECTED_EMULATED_CPUS), nor why it has none "
-                      "(POWER_NO_EMULATED_CPUS_BECAUSE)")
-endif()
-list(SORT registered_cpus)
-list(SORT expected_cpus)
-if(expected_cpus AND NOT registered_cpus STREQUAL expected_cpus)
-  message(FATAL_ERROR "The build tests the emulated CPUs '${emulated_cpus}', where the configuration "
-                      "expects '${POWER_EXPECTED_EMULATED_CPUS}' (POWER_EMULATED_CPU_TESTS is "
-                      "${POWER_EMULATED_CPU_TESTS})")
+  message(FATAL_ERROR "No emulated CPU tests the choice of copy: the configuration promises an "
+                      "${POWER_EXPECTED_ARCHITECTURE} program of ${copy_count} copies, but turns "
+                      "off POWER_EMULATED_CPU_TESTS, and says not why (POWER_NO_EMULATED_CPUS_BECAUSE)")
 endif()
 # And so for the sets of instruction sets that glibc is told to hide.
 if(POWER_EXPECTED_GLIBC_HIDDEN_SETS AND NOT glibc_hidden_sets STREQUAL POWER_EXPECTED_GLIBC_HIDDEN_SETS)
