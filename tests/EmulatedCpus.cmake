@@ -119,7 +119,13 @@ if(POWER_EXPECTED_ARCHITECTURE AND copy_count GREATER 1 AND NOT WIN32 AND NOT PO
                       "${POWER_EXPECTED_ARCHITECTURE} program of ${copy_count} copies, but turns "
                       "off POWER_EMULATED_CPU_TESTS, and says not why (POWER_NO_EMULATED_CPUS_BECAUSE)")
 endif()
-# And so for the sets of instruction sets that glibc is told to hide.
+# A configuration that runs the emulated rows and reads glibc's report here
+# names the sets of instruction sets that glibc must hide, and gets exactly
+# those rows, so that a preset which loses them fails.
+if(POWER_EMULATED_CPU_TESTS AND glibc_hidden_sets AND NOT POWER_EXPECTED_GLIBC_HIDDEN_SETS)
+  message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
+                      "names no sets it expects (POWER_EXPECTED_GLIBC_HIDDEN_SETS)")
+endif()
 if(POWER_EXPECTED_GLIBC_HIDDEN_SETS AND NOT glibc_hidden_sets STREQUAL POWER_EXPECTED_GLIBC_HIDDEN_SETS)
   message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
                       "expects '${POWER_EXPECTED_GLIBC_HIDDEN_SETS}'")
