@@ -34,6 +34,7 @@ import concurrent.futures
 import dataclasses
 import os
 import sys
+import tempfile
 from pathlib import Path
 
 # The check's parts leave no compiled copies of themselves among the sources.
@@ -112,6 +113,12 @@ def is_too_slow(ratio, allowed):
     return ratio > allowed
 
 
+def readme_verdict(readme, markdown):
+    """The builds whose rows the table of the file `readme` does not show as `markdown`, this
+    run's table, gives them, and those it shows for another compiler alone."""
+    return stale_builds(table_in(readme), markdown)
+
+
 def failed_controls(clang, x86_rule, source_dir):
     """The controls of the check's own bounds that it passes, which it must reject: a row
     just above MAX_RATIO, a model given other features than its -march has, a README table
@@ -131,8 +138,13 @@ def failed_controls(clang, x86_rule, source_dir):
     markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- | --- |",
                 "| `default` | gnu 14 | haswell | `avx2_intel` | 1.00 |"]
     altered = [*markdown[:2], "| `default` | gnu 14 | haswell | `avx2_intel` | 1.01 |"]
-    if stale_builds(markdown, markdown) != ([], []) or not stale_builds(altered, markdown)[0]:
-        failed.append("a README table with a figure altered passes, or one unaltered fails")
+    with tempfile.TemporaryDirectory() as scratch:
+        readme = Path(scratch) / "README.md"
+        readme.write_text("\n".join(markdown) + "\n")
+        unaltered = readme_verdict(readme, markdown)
+        readme.write_text("\n".join(altered) + "\n")
+        if unaltered != ([], []) or not readme_verdict(readme, markdown)[0]:
+            failed.append("a README table with a figure altered passes, or one unaltered fails")
     avx2 = frozenset({"sse4.1", "avx2"})
     try:
         check_rule(Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), x86_rule)
@@ -277,7 +289,7 @@ def main():
         markdown.append(f"| `{preset}` | {compiler} | {', '.join(cpus)} | `{copy}` | {figure}{held} |")
     if arguments.markdown:
         print("\n" + "\n".join(markdown))
-    stale_readme, unjudged = (stale_builds(table_in(arguments.readme), markdown) if arguments.readme
+    stale_readme, unjudged = (readme_verdict(arguments.readme, markdown) if arguments.readme
                               else ([], []))
     if unjudged:
         print(f"\n{arguments.readme}'s table shows {', '.join(unjudged)} built by another "
