@@ -119,10 +119,14 @@ if(POWER_EXPECTED_ARCHITECTURE AND copy_count GREATER 1 AND NOT WIN32 AND NOT PO
                       "${POWER_EXPECTED_ARCHITECTURE} program of ${copy_count} copies, but turns "
                       "off POWER_EMULATED_CPU_TESTS, and says not why (POWER_NO_EMULATED_CPUS_BECAUSE)")
 endif()
-# A configuration that runs the emulated rows and reads glibc's report here
-# names the sets of instruction sets that glibc must hide, and gets exactly
-# those rows, so that a preset which loses them fails.
-if(POWER_EMULATED_CPU_TESTS AND glibc_hidden_sets AND NOT POWER_EXPECTED_GLIBC_HIDDEN_SETS)
+# A configuration that runs the emulated rows with g++, which reads glibc's
+# report wherever glibc gives one (cmake/LoopCopies.cmake), names the sets
+# of instruction sets that glibc must hide, and gets exactly those rows, so
+# that a preset which loses them fails. Clang reads the report from version
+# 19 on, glibc's header being C's, so a Clang configuration names them only
+# where it knows its compiler.
+if(POWER_EMULATED_CPU_TESTS AND glibc_hidden_sets AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND NOT POWER_EXPECTED_GLIBC_HIDDEN_SETS)
   message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
                       "names no sets it expects (POWER_EXPECTED_GLIBC_HIDDEN_SETS)")
 endif()
