@@ -260,10 +260,10 @@ void ChildProcess::start(const std::vector<std::string>& command, ChildOutput ou
   } else {
     attributes.set_default_action({SIGPIPE, SIGXFSZ});
   }
-  if (output == ChildOutput::size_limited_file) {
-    process_.id = spawn_with_file_size_limit(0, command, actions, attributes);
-  } else if (output == ChildOutput::file_limited_to_the_prompts) {
-    process_.id = spawn_with_file_size_limit(bytes_of_the_prompts, command, actions, attributes);
+  if (size_limited_file_.is_open()) {
+    const rlim_t limit =
+        output == ChildOutput::file_limited_to_the_prompts ? bytes_of_the_prompts : 0;
+    process_.id = spawn_with_file_size_limit(limit, command, actions, attributes);
   } else {
     process_.id = spawn(command, actions, &attributes);
   }

@@ -18,3 +18,13 @@ function(power_read_compile_commands build)
   set(compile_commands "${commands}" PARENT_SCOPE)
   set(compiled_files "${files}" PARENT_SCOPE)
 endfunction()
+
+# How many files a static check reads at once: as many as the build runs
+# jobs (CMAKE_BUILD_PARALLEL_LEVEL), else one per processor.
+function(power_static_check_jobs variable)
+  set(jobs "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
+  if(NOT jobs)
+    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  set(${variable} ${jobs} PARENT_SCOPE)
+endfunction()

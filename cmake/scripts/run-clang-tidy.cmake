@@ -26,10 +26,7 @@ endif()
 list(LENGTH patterns count)
 message(STATUS "clang-tidy reads ${count} sources as ${BUILD} compiles them")
 
-set(jobs "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
-if(NOT jobs)
-  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-endif()
+power_static_check_jobs(jobs)
 execute_process(
   COMMAND "${DRIVER}" -clang-tidy-binary "${PROGRAM}" -p "${BUILD}" -j ${jobs} -quiet
           -extra-arg=-Wno-ignored-optimization-argument -extra-arg=-Wno-unused-command-line-argument

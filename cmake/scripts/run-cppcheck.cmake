@@ -20,10 +20,7 @@ if(count EQUAL 0)
 endif()
 message(STATUS "cppcheck reads ${count} sources as ${BUILD} compiles them")
 
-set(jobs "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
-if(NOT jobs)
-  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-endif()
+power_static_check_jobs(jobs)
 execute_process(COMMAND "${PROGRAM}" -j ${jobs} --enable=warning,performance,portability --std=c++20
                         --library=googletest --error-exitcode=1 --inline-suppr --quiet
                         --suppress=normalCheckLevelMaxBranches "--project=${BUILD}/compile_commands.json"
