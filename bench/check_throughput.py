@@ -3,8 +3,7 @@
 
     check_throughput.py --mca=llvm-mca-19 --objdump=llvm-objdump-19 --clang=clang-19
                         [--source-dir=DIR] [--library=PRESET=LIBRARY ...]
-                        [--copy-rule=PRESET=PROGRAM ...] [--markdown] [--readme=FILE]
-                        [PRESET ...]
+                        [--markdown] [--readme=FILE] [PRESET ...]
 
 For each preset given, or each preset of CMakePresets.json that promises a
 platform (POWER_EXPECTED_ARCHITECTURE) but those of UNREAD_PRESETS below,
@@ -13,10 +12,10 @@ build-PRESET/libpower_pow.a, configured and built here if need be; for
 LINKED_PRESETS, the program), finds the main loop of each copy in it, and
 has llvm-mca simulate that loop, for the LLVM triple of the platform's facts
 (cmake/platforms/), on each CPU model of its architecture that would choose
-the copy: the copy that pow's own rule gives the model, as the preset builds
-the rule (PROGRAM, or build-PRESET/copy_rule/copy_rule, run through
-the build's emulator; RULE_OF_PRESETS below takes another preset's),
-which must be the one its row names. Every copy must have a model. The same
+the copy: the copy that the model's row of the architecture's table of CPUs
+(tests/arch/NAME/cpus.txt) names, or its fallback where the build lacks
+it, as each build's unit tests hold pow's rule to. Every copy must have a
+model. The same
 model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
@@ -46,8 +45,8 @@ import pkgutil
 
 import throughput.arch
 from throughput.arch import riscv64, x86
-from throughput.builds import compiler_of, library_of, rule_of
-from throughput.choice import check_features, check_rule, copies_without_models
+from throughput.builds import compiler_of, library_of
+from throughput.choice import check_features, copies_without_models, copy_of
 from throughput.common import MAX_RATIO, CheckError
 from throughput.disassembly import copies_in, group_before, main_loop
 from throughput.mca import cycles_per_iteration, figures_of, limit_of
@@ -69,18 +68,6 @@ UNREAD_PRESETS = {
     "dev": "the default preset's build, by Make",
     "sanitize": "its loop is the sanitizers', which no user runs",
 }
-
-# The presets whose rule is asked of another preset's build of the same
-# source: Windows' programs run under Wine, whose services hold a program's
-# pipes until Wine's server ends.
-RULE_OF_PRESETS = {"windows": "default"}
-
-# A preset's architecture where its compiler builds other copies than the
-# preset's own, (preset, compiler) -> architecture, from each module's
-# COMPILER_ARCHITECTURES where it has one.
-COMPILER_ARCHITECTURES = {key: architecture for module in ARCHITECTURE_MODULES
-                          for key, architecture in
-                          getattr(module, "COMPILER_ARCHITECTURES", {}).items()}
 
 # The rows held to a figure above MAX_RATIO, with their reasons, from each
 # architecture's HELD.
@@ -119,11 +106,11 @@ def readme_verdict(readme, markdown):
     return stale_builds(table_in(readme), markdown)
 
 
-def failed_controls(clang, x86_rule, source_dir):
+def failed_controls(clang, source_dir):
     """The controls of the check's own bounds that it passes, which it must reject: a row
     just above MAX_RATIO, a model given other features than its -march has, a README table
-    with one figure altered, a model whose row names another copy than pow's rule gives it,
-    a copy without models, a platform of an architecture that has none here, a platform
+    with one figure altered, a model whose copy and fallback the build lacks, a copy without
+    models, a platform of an architecture that has none here, a platform
     that no preset builds, and RISC-V register groups set in either form that the
     compilers write, which must be read."""
     failed = []
@@ -145,10 +132,12 @@ def failed_controls(clang, x86_rule, source_dir):
         readme.write_text("\n".join(altered) + "\n")
         if unaltered != ([], []) or not readme_verdict(readme, markdown)[0]:
             failed.append("a README table with a figure altered passes, or one unaltered fails")
-    avx2 = frozenset({"sse4.1", "avx2"})
+    rvv = Model("sifive-p670", "rvv", frozenset({"v"}), vector_bits=128, fallback="baseline")
+    if copy_of(rvv, ["rvv512", "rvv", "baseline"]) != "rvv" or copy_of(rvv, ["baseline"]) != "baseline":
+        failed.append("a model's copy, or its fallback in a build without it, is not the one it runs")
     try:
-        check_rule(Model("haswell", "avx2", avx2, facts=frozenset({"intel"})), x86_rule)
-        failed.append("haswell's row naming avx2 passes, where pow's rule gives avx2_intel")
+        copy_of(dataclasses.replace(rvv, fallback=""), ["baseline"])
+        failed.append("a model whose copy the build lacks, of no fallback, passes")
     except CheckError:
         pass
     without_avx512 = dataclasses.replace(
@@ -179,8 +168,6 @@ def main():
     parser.add_argument("--source-dir", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--library", action="append", default=[], metavar="PRESET=LIBRARY",
                         help="the preset's power library, built already")
-    parser.add_argument("--copy-rule", action="append", default=[], metavar="PRESET=PROGRAM",
-                        help="the preset's copy_rule, built already")
     parser.add_argument("--markdown", action="store_true",
                         help="also print the rows as a Markdown table")
     parser.add_argument("--readme", type=Path,
@@ -193,15 +180,8 @@ def main():
         if preset not in presets:
             parser.error(f"the preset {preset} promises no platform that the check reads")
     libraries = dict(given.split("=", 1) for given in arguments.library)
-    given_rules = {preset: [program] for preset, program in
-                   (given.split("=", 1) for given in arguments.copy_rule)}
-
-    def rule_for(preset):
-        rule_preset = RULE_OF_PRESETS.get(preset, preset)
-        return given_rules.get(rule_preset) or rule_of(rule_preset, arguments.source_dir)
-
     try:
-        controls = failed_controls(arguments.clang, rule_for("default"), arguments.source_dir)
+        controls = failed_controls(arguments.clang, arguments.source_dir)
     except CheckError as error:
         print(f"The check's controls cannot run: {error}")
         return 1
@@ -224,7 +204,7 @@ def main():
           f"cycle, against the model's limit (at most {MAX_RATIO:.2f} x):\n")
     print(f"{'preset':<11} {'model':<19} {'copy':<10} {'loop':>6} {'limit':>6} {'by':<10} "
           f"{'x limit':>7}")
-    # llvm-mca, clang and pow's rule run for several models at once, one per processor.
+    # llvm-mca and clang run for several models at once, one per processor.
     workers = concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0)))
     for preset in arguments.presets or presets:
         platform_facts = facts[presets[preset]]
@@ -235,12 +215,8 @@ def main():
             architecture = architecture_of(platform_facts)
             library = (Path(libraries[preset]) if preset in libraries else
                        library_of(preset, arguments.source_dir))
-            rule = rule_for(preset)
             copies = copies_in(library, architecture, arguments.objdump)
             compiler = compiler_of(library)
-            if (preset, compiler) in COMPILER_ARCHITECTURES:
-                architecture = dataclasses.replace(COMPILER_ARCHITECTURES[preset, compiler],
-                                                   triple=architecture.triple)
             unmodelled = copies_without_models(copies, architecture)
             if unmodelled:
                 raise CheckError(f"no CPU model runs the copies {', '.join(unmodelled)} of "
@@ -249,22 +225,20 @@ def main():
                 if copy in copies:
                     print(f"{preset:<11} {'(none)':<19} {copy:<10} not simulated: {reason}")
 
-            def simulate(model, architecture=architecture, copies=copies, rule=rule, library=library):
-                """The model's loop rate, its limit and by what, and its figures: each model's
-                own programs, which run side by side with other models'."""
+            def simulate(model, architecture=architecture, copies=copies):
+                """The copy the model runs, its loop rate, its limit and by what, and its
+                figures: each model's own programs, which run side by side with other
+                models'."""
                 check_features(architecture, model, arguments.clang)
-                check_rule(model, rule)
-                if model.copy not in copies:
-                    raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which "
-                                     f"{library} does not have")
-                loop, lanes = main_loop(copies[model.copy], architecture, model.vector_bits)
+                copy = copy_of(model, copies)
+                loop, lanes = main_loop(copies[copy], architecture, model.vector_bits)
                 rate = lanes / cycles_per_iteration(loop, architecture, model, arguments.mca)
-                return (rate, *limit_of(architecture, model, arguments.mca),
+                return (copy, rate, *limit_of(architecture, model, arguments.mca),
                         figures_of(architecture, model, arguments.mca))
 
             models_by_figures = {}
             simulated = workers.map(simulate, architecture.models)
-            for model, (rate, limit, by, figures) in zip(architecture.models, simulated):
+            for model, (copy, rate, limit, by, figures) in zip(architecture.models, simulated):
                 ratio = limit / rate
                 allowed, reason = EXCEPTIONS.get((preset, model.cpu, compiler),
                                                  EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, "")))
@@ -275,10 +249,10 @@ def main():
                 same_as = models_by_figures.setdefault(figures, model.cpu)
                 if same_as != model.cpu:
                     verdict += f"  (LLVM's figures for {same_as})"
-                print(f"{preset:<11} {model.cpu:<19} {model.copy:<10} {rate:6.2f} {limit:6.2f} "
+                print(f"{preset:<11} {model.cpu:<19} {copy:<10} {rate:6.2f} {limit:6.2f} "
                       f"{by:<10} {ratio:7.2f}{verdict}")
                 cpu = model.cpu if same_as == model.cpu else f"{model.cpu} (as {same_as})"
-                table.setdefault((preset, compiler, model.copy, f"{ratio:.2f}", reason),
+                table.setdefault((preset, compiler, copy, f"{ratio:.2f}", reason),
                                  []).append(cpu)
         except CheckError as error:
             print(f"{preset}: {error}")

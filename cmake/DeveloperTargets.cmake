@@ -45,8 +45,7 @@ file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/sr
      "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/arch/*/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/src/arch/*/*.[ch]pp" "${PROJECT_SOURCE_DIR}/src/arch/*/*.inc"
-     "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp"
-     "${PROJECT_SOURCE_DIR}/bench/copy_rule/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/copy_rule/arch/*.cpp")
+     "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp")
 set(translation_units ${all_sources})
 list(FILTER translation_units INCLUDE REGEX "\\.cpp$")
 
@@ -62,7 +61,7 @@ power_add_check(
 set(branch_sources)
 foreach(source IN LISTS translation_units)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${source}" branches REGEX "^#(if|elif)")
-  if((branches AND source MATCHES "^(src|tests)/") OR source MATCHES "^(src|tests|bench/copy_rule)/arch/")
+  if((branches AND source MATCHES "^(src|tests)/") OR source MATCHES "^(src|tests)/arch/")
     list(APPEND branch_sources "${source}")
   endif()
 endforeach()
@@ -152,16 +151,17 @@ endif()
 # the CPU models that would run it, against each model's limit; this build
 # is the default preset's, and the script's other presets are configured and
 # built in their own folders where need be (bench/README.md tells how it
-# measures). The copy that each model runs is pow's own rule's, asked of
-# each build's copy_rule (bench/copy_rule/), this one's given.
+# measures). The copy that each model runs is the one that the
+# architecture's table of CPUs names (tests/arch/NAME/cpus.txt), which each
+# build's unit tests hold to pow's rule.
 power_add_check(
   check-throughput PROGRAMS POWER_LLVM_MCA POWER_LLVM_OBJDUMP POWER_CLANG_19 POWER_PYTHON
   PACKAGES llvm-19 clang-19 python3
   COMMAND "${POWER_PYTHON}" bench/check_throughput.py "--mca=${POWER_LLVM_MCA}"
           "--objdump=${POWER_LLVM_OBJDUMP}" "--clang=${POWER_CLANG_19}"
-          "--library=default=$<TARGET_FILE:power_pow>" "--copy-rule=default=$<TARGET_FILE:copy_rule>"
+          "--library=default=$<TARGET_FILE:power_pow>"
           --readme=bench/README.md)
-add_dependencies(check-throughput power_pow copy_rule)
+add_dependencies(check-throughput power_pow)
 
 # The documents name the packages of this version (HACKING.md's release
 # checklist).

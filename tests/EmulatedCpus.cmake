@@ -2,11 +2,10 @@
 # glibc, and what a configuration promises of them. Included by
 # tests/CMakeLists.txt.
 
-# On emulated CPUs, one on each side of every check that tells two copies
-# apart, pow must choose the copy named and give the right powers with it.
-# qemu hides AVX-512, even from a CPU model that has it, so the AVX-512 copy
-# is tested on the machine's own CPU alone.
-if(POWER_EMULATED_CPU_TESTS)
+# On each CPU of the architecture's table (CpuTable.cmake) that an emulator
+# here can be, pow must choose the copy that the table names and give the
+# right powers with it. Under Wine no emulated CPU can be asked for.
+if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
   if(CMAKE_CROSSCOMPILING)
     set(cpu_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   else()
@@ -32,64 +31,38 @@ if(POWER_EMULATED_CPU_TESTS)
     endif()
     power_require_tests_run(${test} 3 "${chose}")
   endfunction()
-  # The test is named after the CPU, or after the third argument where given;
-  # an x86 row gives the family and model of the CPU it means after
-  # SIGNATURE, as the CPU's name alone may be the wrong one.
-  function(power_add_emulated_cpu_test cpu expected_copy)
-    cmake_parse_arguments(PARSE_ARGV 2 row "" "SIGNATURE" "")
-    set(name ${cpu})
-    if(row_UNPARSED_ARGUMENTS)
-      set(name ${row_UNPARSED_ARGUMENTS})
-    endif()
-    power_add_cpu_row(emulated_cpu.${name} ${cpu} ${expected_copy} "Dispatch.*:Builds/Power.*/pow"
-                      "${row_SIGNATURE}")
-    set(emulated_cpus ${emulated_cpus} ${name} PARENT_SCOPE)
-    set(emulated_copies ${emulated_copies} ${expected_copy} PARENT_SCOPE)
-    if(expected_copy STREQUAL "baseline")
-      set(baseline_cpu ${cpu} PARENT_SCOPE)
-      set(baseline_signature "${row_SIGNATURE}" PARENT_SCOPE)
-    endif()
-  endfunction()
-  # The architecture's rows (tests/arch/NAME), which also note a CPU that
-  # gets the baseline, for the control below, and name in
-  # `unemulated_copies` each copy that no emulator here can choose.
-  set(unemulated_copies)
-  include("${CMAKE_CURRENT_SOURCE_DIR}/arch/${power_architecture}/emulated-cpus.cmake")
-  # Where there are rows, every copy of the build is some row's, so that a
-  # copy added without its rows fails here; first shown, for each copy that
-  # the rows choose, these very rows without that copy's, where it must find
-  # that copy missing.
-  function(power_copies_without_rows variable copies)
-    set(missing ${copies})
-    if(ARGN)
-      list(REMOVE_ITEM missing ${ARGN})
-    endif()
-    set(${variable} ${missing} PARENT_SCOPE)
-  endfunction()
-  set(chosen_copies ${emulated_copies})
-  list(REMOVE_DUPLICATES chosen_copies)
-  foreach(copy IN LISTS chosen_copies)
-    set(other_rows_copies ${emulated_copies})
-    list(REMOVE_ITEM other_rows_copies ${copy})
-    power_copies_without_rows(missing "${power_copies}" ${other_rows_copies} ${unemulated_copies})
-    if(NOT copy IN_LIST missing)
-      message(FATAL_ERROR "The check that every copy has an emulated row does not find the copy ${copy} "
-                          "missing where its rows are taken away")
+  set(pow_rows "Dispatch.*:Builds/Power.*/pow")
+  set(baseline_cpu)
+  set(signed_cpus)
+  foreach(cpu IN LISTS power_cpu_rows)
+    if(DEFINED power_cpu_${cpu}_qemu)
+      power_add_cpu_row(emulated_cpu.${cpu} "${power_cpu_${cpu}_qemu}" ${power_cpu_${cpu}_expected_copy}
+                        "${pow_rows}" "${power_cpu_${cpu}_signature}")
+      if(power_cpu_${cpu}_expected_copy STREQUAL "baseline" AND NOT baseline_cpu)
+        set(baseline_cpu ${cpu})
+      endif()
+      if(DEFINED power_cpu_${cpu}_signature)
+        list(APPEND signed_cpus ${cpu})
+      endif()
     endif()
   endforeach()
-  power_copies_without_rows(missing "${power_copies}" ${emulated_copies} ${unemulated_copies})
-  if(missing)
-    message(FATAL_ERROR "No emulated row chooses the copies ${missing}: give each its rows in "
-                        "tests/arch/${power_architecture}/emulated-cpus.cmake, or, where no "
-                        "emulator here can be such a CPU, name it in unemulated_copies with the reason")
-  endif()
-  # A control, which must fail: a row whose choice passed on a CPU that a
-  # row above runs, but whose pow rows did not run.
+  # Controls, which must fail: a row whose choice passed on a CPU that a row
+  # above runs, but whose pow rows did not run; and a row that names the
+  # family and model of another CPU than the one it runs.
   if(baseline_cpu)
-    power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} baseline "Dispatch.*"
-                      "${baseline_signature}")
+    power_add_cpu_row(emulated_cpu_control.without_pow_rows "${power_cpu_${baseline_cpu}_qemu}" baseline
+                      "Dispatch.*" "${power_cpu_${baseline_cpu}_signature}")
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
   endif()
+  list(POP_FRONT signed_cpus signed_cpu)
+  foreach(other IN LISTS signed_cpus)
+    if(NOT power_cpu_${other}_signature STREQUAL power_cpu_${signed_cpu}_signature)
+      power_add_cpu_row(emulated_cpu_control.other_signature "${power_cpu_${signed_cpu}_qemu}"
+                        ${power_cpu_${signed_cpu}_expected_copy} "${pow_rows}" "${power_cpu_${other}_signature}")
+      set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)
+      break()
+    endif()
+  endforeach()
 endif()
 # glibc can hide instruction sets from a program (GLIBC_TUNABLES, read as
 # the process starts): pow, which reads glibc's report, must then choose as

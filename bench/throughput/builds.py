@@ -25,20 +25,12 @@ def compiler_of(library):
 
 
 def library_of(preset, source_dir):
-    """Builds the power library as the preset does, configuring it first if need be, and
-    its copy_rule; returns the library, or the program, which links it."""
+    """Builds the power library as the preset does, configuring it first if need be; returns
+    the library, or the program, which links it."""
     build = source_dir / f"build-{preset}"
     if not (build / "CMakeCache.txt").exists():
         run(["cmake", "--preset", preset], cwd=source_dir)
     target = "power" if preset in LINKED_PRESETS else "power_pow"
-    run(["cmake", "--build", "--preset", preset, "--target", target, "copy_rule"], cwd=source_dir)
+    run(["cmake", "--build", "--preset", preset, "--target", target], cwd=source_dir)
     return build / ("power" if preset in LINKED_PRESETS else "libpower_pow.a")
 
-
-def rule_of(preset, source_dir):
-    """The command, through the build's emulator where it has one, that asks pow's rule as
-    the preset builds it (bench/copy_rule/), built already."""
-    command = source_dir / f"build-{preset}" / "copy_rule" / "command"
-    if not command.exists():
-        raise CheckError(f"{command} is not there: build the preset {preset}'s copy_rule")
-    return [argument for argument in command.read_text().splitlines() if argument]

@@ -1,10 +1,10 @@
-"""The copy each model runs: its features by Clang's -march, and the copy pow's rule
-gives it."""
+"""The copy each model runs: its features by Clang's -march, and the copy its row of the
+architecture's table of CPUs gives it in a build."""
 
 import functools
 import subprocess
 
-from throughput.common import CheckError, run
+from throughput.common import CheckError
 
 
 @functools.cache
@@ -26,19 +26,14 @@ def check_features(architecture, model, clang):
                          f"{model.copy}, gives {', '.join(sorted(model.features)) or 'none'}")
 
 
-def words_of(model):
-    """The words by which bench/copy_rule describes the model's CPU to pow's rule."""
-    length = [f"vector-bits={model.vector_bits}"] if model.vector_bits else []
-    return [*sorted(model.features | model.facts), *length]
-
-
-def check_rule(model, rule):
-    """Fails unless pow's own rule, asked by the command `rule` (a build's copy_rule), gives
-    the model, by its features, facts and vector length, the copy that its row names."""
-    copy = run([*rule, *words_of(model)]).strip()
-    if copy != model.copy:
-        raise CheckError(f"{model.cpu}'s row names the copy {model.copy}, where pow's rule gives "
-                         f"it {copy}")
+def copy_of(model, copies):
+    """The copy that the model runs in a build of `copies`: its row's, or where the build
+    has none, its row's fallback."""
+    for copy in (model.copy, model.fallback):
+        if copy in copies:
+            return copy
+    raise CheckError(f"{model.cpu} calls for the copy {model.copy}, which the build does not "
+                     f"have, and its row gives no fallback that it has")
 
 
 def copies_without_models(copies, architecture):

@@ -3,6 +3,8 @@ them: its multiplications, its copy and features, and how its loop is read."""
 
 import dataclasses
 
+from throughput.cpu_table import cpu_rows
+
 @dataclasses.dataclass(frozen=True)
 class Multiply:
     """One kind of 32-bit multiplication, as a chain `acc = acc * base` per register."""
@@ -22,7 +24,7 @@ class Model:
     features: frozenset
     vector_bits: int = 0  # for a scalable vector unit
     mca_options: tuple = ()
-    facts: frozenset = frozenset()  # of the CPU's model, which pow's rule reads too (x86's)
+    fallback: str = ""  # the copy of a build without `copy`, where it has one
 
 
 @dataclasses.dataclass(frozen=True)
@@ -64,13 +66,21 @@ def registers(template, numbers):
     return tuple(template.format(n) for n in numbers)
 
 
-def models_of(cpus, feature="", vector_bits=None, vector_copy=lambda bits: "baseline"):
-    """A model for each of `cpus`, a string of LLVM's names: those in `vector_bits` have the
-    vector unit `feature`, with vectors of that many bits, and run the copy that
-    `vector_copy` gives for that length; the others run the baseline."""
-    vector_bits = vector_bits or {}
-    return tuple(
-        Model(cpu, vector_copy(vector_bits[cpu]) if cpu in vector_bits else "baseline",
-              frozenset({feature}) if cpu in vector_bits else frozenset(),
-              vector_bits=vector_bits.get(cpu, 0))
-        for cpu in cpus.split())
+def table_models(folder, architecture, facts=frozenset(), mca_options=None):
+    """The models that the table of CPUs of src/arch/`folder` (tests/arch/FOLDER/cpus.txt)
+    gives for LLVM's `architecture`, each with its row's copy and fallback: its features are
+    the words of what pow's rule reads, but vector-bits=N, its vector length, and `facts`,
+    those of the CPU's model that no -march shows; `mca_options` gives a model's own
+    options."""
+    mca_options = mca_options or {}
+    models = []
+    for row in cpu_rows(folder):
+        words = row.get("reads", "").split()
+        bits = [int(word.split("=", 1)[1]) for word in words if word.startswith("vector-bits=")]
+        features = frozenset(word for word in words
+                             if not word.startswith("vector-bits=") and word not in facts)
+        for cpu in (*row.get("llvm", "").split(), *row.get(f"llvm {architecture}", "").split()):
+            models.append(Model(cpu, row["copy"], features, vector_bits=bits[0] if bits else 0,
+                                mca_options=mca_options.get(cpu, ()),
+                                fallback=row.get("fallback", "")))
+    return tuple(models)

@@ -1,30 +1,6 @@
-"""aarch64's CPU models."""
+"""aarch64's CPU models, every one of LLVM 19 that llvm-mca runs, from its table of CPUs."""
 
-from throughput.model import Architecture, Multiply, models_of, registers
-
-def aarch64_models():
-    """Every aarch64 model of LLVM 19 that llvm-mca runs, by its canonical name; each runs the
-    baseline but A64FX, whose SVE vectors are 512 bits long."""
-    sve_vector_bits = {
-        "a64fx": 512, "neoverse-v1": 256, "neoverse-512tvb": 256,
-        **{cpu: 128 for cpu in (
-            "neoverse-n2 neoverse-n3 neoverse-v2 neoverse-v3 neoverse-v3ae cortex-a510 cortex-a520 "
-            "cortex-a520ae cortex-a710 cortex-a715 cortex-a720 cortex-a720ae cortex-a725 cortex-x2 "
-            "cortex-x3 cortex-x4 cortex-x925").split()},
-    }
-    cpus = ("generic cortex-a34 cortex-a35 cortex-a53 cortex-a55 cortex-a510 cortex-a520 "
-            "cortex-a520ae cortex-a57 cortex-a65 cortex-a65ae cortex-a72 cortex-a73 cortex-a75 "
-            "cortex-a76 cortex-a76ae cortex-a77 cortex-a78 cortex-a78ae cortex-a78c cortex-a710 "
-            "cortex-a715 cortex-a720 cortex-a720ae cortex-a725 cortex-x1 cortex-x1c cortex-x2 "
-            "cortex-x3 cortex-x4 cortex-x925 cortex-r82 cortex-r82ae neoverse-e1 neoverse-n1 "
-            "neoverse-n2 neoverse-n3 neoverse-v1 neoverse-v2 neoverse-v3 neoverse-v3ae "
-            "neoverse-512tvb a64fx ampere1 ampere1a ampere1b apple-a7 apple-a10 apple-a11 apple-a12 "
-            "apple-a13 apple-a14 apple-a15 apple-a16 apple-a17 apple-m4 exynos-m3 exynos-m4 "
-            "exynos-m5 falkor kryo saphira thunderx thunderxt81 thunderxt83 thunderxt88 "
-            "thunderx2t99 thunderx3t110 tsv110 oryon-1")
-    return models_of(cpus, "sve", sve_vector_bits,
-                     lambda bits: "sve512" if bits == 512 else "baseline")
-
+from throughput.model import Architecture, Multiply, registers, table_models
 
 AARCH64 = Architecture(
     objdump_options=("--mattr=+sve",),
@@ -41,7 +17,7 @@ AARCH64 = Architecture(
         Multiply("sve", 0, "mul {acc}.s, p0/m, {acc}.s, {base}.s", registers("z{}", range(31)),
                  "z31"),
     ),
-    models=aarch64_models(),
+    models=table_models("aarch64", "aarch64"),
     predicate_setting=r"^ptrue\s+p\d+\.(?P<element>[bhsd]),\s*vl(?P<count>\d+)",
 )
 

@@ -1,6 +1,6 @@
-"""32-bit Arm's CPU models (armhf)."""
+"""32-bit Arm's CPU models (armhf), from its table of CPUs."""
 
-from throughput.model import Architecture, Model, Multiply, registers
+from throughput.model import Architecture, Multiply, registers, table_models
 
 ARMHF = Architecture(
     mca_options=("-mattr=+neon",),
@@ -14,12 +14,7 @@ ARMHF = Architecture(
         Multiply("", 1, "mul {acc}, {acc}, {base}", registers("r{}", range(12)), "lr"),
         Multiply("neon", 4, "vmul.i32 {acc}, {acc}, {base}", registers("q{}", range(15)), "q15"),
     ),
-    models=(
-        Model("cortex-a9", "neon", frozenset({"neon"})),
-        Model("cortex-a15", "neon", frozenset({"neon"})),
-        Model("cortex-a57", "neon", frozenset({"neon"})),
-        Model("cortex-a72", "neon", frozenset({"neon"})),
-    ),
+    models=table_models("arm", "thumbv7"),
     unmodelled_copies=(("baseline", "LLVM 19 has no scheduling model of an ARMv7-A core "
                                     "without NEON"),),
 )

@@ -1,6 +1,7 @@
-"""The CPU models of the architectures with one copy, the baseline: POWER and MIPS."""
+"""The CPU models of the architectures with one copy, the baseline, POWER and MIPS, from
+their table of CPUs."""
 
-from throughput.model import Architecture, Model, Multiply, models_of, registers
+from throughput.model import Architecture, Multiply, registers, table_models
 
 PPC64EL = Architecture(
     comment="#",
@@ -9,11 +10,7 @@ PPC64EL = Architecture(
         Multiply("", 1, "mullw {acc}, {acc}, {base}", registers("{}", range(3, 13)), "31"),
         Multiply("", 4, "vmuluwm {acc}, {acc}, {base}", registers("{}", range(31)), "31"),
     ),
-    models=(
-        Model("pwr8", "baseline", frozenset()),
-        Model("pwr9", "baseline", frozenset()),
-        Model("pwr10", "baseline", frozenset()),
-    ),
+    models=table_models("generic", "powerpc64le"),
 )
 
 
@@ -31,8 +28,7 @@ MIPS64EL = Architecture(
     lane_counts=MIPS_LANES,
     multiplies=MIPS_MULTIPLIES,
     delay_slot=True,
-    # Debian's mips64el is MIPS64 release 2, which release 6 does not run.
-    models=models_of("mips64r2 mips64r3 mips64r5 octeon octeon+"),
+    models=table_models("generic", "mips64el"),
 )
 
 MIPSEL = Architecture(
@@ -40,10 +36,9 @@ MIPSEL = Architecture(
     lane_counts=MIPS_LANES,
     multiplies=MIPS_MULTIPLIES,
     delay_slot=True,
-    models=(*models_of("mips32r2 mips32r3 mips32r5"),
-            # LLVM's P5600 model has no figures for addiu, the loop's counter.
-            Model("p5600", "baseline", frozenset(),
-                  mca_options=("-skip-unsupported-instructions=lack-sched",))),
+    # LLVM's P5600 model has no figures for addiu, the loop's counter.
+    models=table_models("generic", "mipsel",
+                        mca_options={"p5600": ("-skip-unsupported-instructions=lack-sched",)}),
 )
 
 # Each architecture by LLVM's name for it, the first part of a platform's triple.

@@ -1,17 +1,7 @@
-"""64-bit RISC-V's CPU models, with and without the copies for the vector extension."""
+"""64-bit RISC-V's CPU models, every RV64 one of LLVM 19 that llvm-mca runs, from its table
+of CPUs."""
 
-import dataclasses
-
-from throughput.model import Architecture, Multiply, models_of, registers
-
-def riscv64_models(vector_copy):
-    """Every RV64 model of LLVM 19 that llvm-mca runs; those with the vector extension choose
-    the copy that `vector_copy` gives for their vector length."""
-    vector_bits = {"sifive-x280": 512, "sifive-p670": 128}
-    cpus = ("rocket-rv64 sifive-7-series sifive-s21 sifive-s51 sifive-s54 sifive-s76 sifive-u54 "
-            "sifive-u74 sifive-p450 sifive-p670 sifive-x280 syntacore-scr3-rv64 xiangshan-nanhu")
-    return models_of(cpus, "v", vector_bits, vector_copy)
-
+from throughput.model import Architecture, Multiply, registers, table_models
 
 RISCV64 = Architecture(
     # The models named for a family, rocket and sifive-7-series, are told the
@@ -34,16 +24,11 @@ RISCV64 = Architecture(
     group_setting=r"^vseti?vli .*\be32, m(\d)\b",
     group_instruments=("# LLVM-MCA-RISCV-LMUL M{group}", "# LLVM-MCA-RISCV-SEW E32"),
     predicate_setting=r"^vsetivli \w+, (?P<count>\d+), e(?P<element>\d+),",
-    models=riscv64_models(lambda bits: "rvv512" if bits >= 512 else "rvv"),
+    models=table_models("riscv64", "riscv64"),
 )
-
-# GCC 12 builds no copy for the vector extension: every model runs the baseline.
-RISCV64_WITHOUT_RVV = dataclasses.replace(RISCV64, models=riscv64_models(lambda bits: "baseline"))
 
 # Each architecture by LLVM's name for it, the first part of a platform's triple.
 ARCHITECTURES = {"riscv64": RISCV64}
-# The riscv64 preset as GCC 12 builds it.
-COMPILER_ARCHITECTURES = {("riscv64", "gnu 12"): RISCV64_WITHOUT_RVV}
 
 # The rows held to a figure above MAX_RATIO, each with the reason it does
 # not reach the limit: (preset, model) -> (figure, reason), or (preset,

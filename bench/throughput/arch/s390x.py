@@ -1,6 +1,6 @@
-"""s390x's CPU models."""
+"""s390x's CPU models, from its table of CPUs."""
 
-from throughput.model import Architecture, Model, Multiply, registers
+from throughput.model import Architecture, Multiply, registers, table_models
 
 S390X = Architecture(
     # Jumps, branches on count, and compares that branch.
@@ -12,13 +12,7 @@ S390X = Architecture(
         Multiply("", 1, "msr {acc}, {base}", registers("%r{}", range(13)), "%r13"),
         Multiply("vector", 4, "vmlf {acc}, {acc}, {base}", registers("%v{}", range(31)), "%v31"),
     ),
-    models=(
-        Model("z196", "baseline", frozenset()),
-        Model("zEC12", "baseline", frozenset()),
-        Model("z13", "vector", frozenset({"vector"})),
-        Model("z14", "vector", frozenset({"vector"})),
-        Model("z15", "vector", frozenset({"vector"})),
-    ),
+    models=table_models("s390x", "s390x"),
 )
 
 

@@ -1,48 +1,10 @@
-"""x86's CPU models: every x86-64 model of LLVM 19 that llvm-mca runs, and 32-bit x86's."""
+"""x86's CPU models, every x86-64 model of LLVM 19 that llvm-mca runs and 32-bit x86's, from
+its table of CPUs."""
 
-import dataclasses
+from throughput.model import Architecture, Multiply, registers, table_models
 
-from throughput.model import Architecture, Model, Multiply, models_of, registers
-
-def x86_64_models():
-    """Every x86-64 model of LLVM 19 that llvm-mca runs, by its canonical name, with the copy
-    that pow chooses on such a CPU (src/pow.cpp): AVX-512, then AVX2 (Intel's own copy on
-    Intel's), then SSE4.1 but on Silvermont and Airmont, whose vector multiplication is slower
-    than their scalar one, then the baseline."""
-    sse4_1 = frozenset({"sse4.1"})
-    avx2 = sse4_1 | {"avx2"}
-    avx512 = avx2 | {"avx512f"}
-    by_copy = {
-        ("avx2_intel", avx2): "haswell broadwell skylake alderlake raptorlake meteorlake arrowlake "
-                              "arrowlake-s lunarlake pantherlake gracemont sierraforest grandridge "
-                              "clearwaterforest",
-        ("avx512", avx512): "skylake-avx512 cascadelake cooperlake cannonlake icelake-client "
-                            "icelake-server rocketlake tigerlake sapphirerapids emeraldrapids "
-                            "graniterapids graniterapids-d knl knm znver4 znver5 x86-64-v4",
-        ("scalar", sse4_1): "silvermont",
-        ("sse4_1", sse4_1): "sandybridge ivybridge nehalem westmere penryn btver2 bdver1 bdver2 "
-                            "goldmont goldmont-plus tremont x86-64-v2",
-        ("baseline", frozenset()): "core2 bonnell x86-64 generic",
-        # A CPU of no known vendor runs the copy for AMD's, not Intel's.
-        ("avx2", avx2): "znver1 znver2 znver3 x86-64-v3",
-    }
-    return tuple(Model(cpu, copy, features, facts=x86_facts(cpu))
-                 for (copy, features), cpus in by_copy.items() for cpu in cpus.split())
-
-
-# The x86 models that are not Intel's: AMD's, and those of no vendor.
-NOT_INTEL = frozenset("znver1 znver2 znver3 znver4 znver5 btver2 bdver1 bdver2 x86-64 x86-64-v2 "
-                      "x86-64-v3 x86-64-v4 generic".split())
-# LLVM's model of Silvermont is Airmont's too.
-SLOW_VECTOR_MULTIPLICATION = frozenset({"silvermont"})
-
-
-def x86_facts(cpu):
-    """What pow's x86 rule reads of a CPU's model: its vendor, and whether it multiplies
-    vectors more slowly than scalars."""
-    return (frozenset() if cpu in NOT_INTEL else frozenset({"intel"})) | (
-        frozenset({"slow-vector-multiplication"}) if cpu in SLOW_VECTOR_MULTIPLICATION
-        else frozenset())
+# What pow's rule reads of an x86 CPU's model, which no -march shows.
+MODEL_FACTS = frozenset({"intel", "slow-vector-multiplication"})
 
 
 X86_LANES = (
@@ -90,7 +52,7 @@ X86_64 = Architecture(
     multiplies=x86_multiplies(
         ("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%r8d", "%r9d", "%r10d",
          "%r11d", "%r12d", "%r13d", "%r14d", "%r15d"), 16, 32),
-    models=x86_64_models(),
+    models=table_models("x86", "x86_64", MODEL_FACTS),
 )
 
 # 32-bit x86 has eight registers of each kind.
@@ -99,9 +61,7 @@ I686 = Architecture(
     lane_counts=X86_LANES,
     feature_macros=X86_FEATURE_MACROS,
     multiplies=x86_multiplies(("%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp"), 8, 8),
-    # And Yonah, the one 32-bit-only x86 model of LLVM 19 that llvm-mca runs.
-    models=x86_64_models() + tuple(dataclasses.replace(model, facts=x86_facts(model.cpu))
-                                   for model in models_of("yonah")),
+    models=table_models("x86", "i686", MODEL_FACTS),
 )
 
 

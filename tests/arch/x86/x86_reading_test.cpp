@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "copy_rule_support.hpp"
+#include "cpu_table.hpp"
 #include "pow_copies.hpp"
 
-// x86's rules, fed CPUs by value (tests/copy_rule_support.hpp tells how).
+// x86's reading of a CPU's registers, and its rules where the table of CPUs
+// (cpus.txt) cannot show them. The bits are written out from the vendors'
+// manuals, not taken from the code under test.
 namespace {
 
 // CPUID leaf 1's ECX, leaf 7's EBX, and XCR0's register states.
@@ -83,20 +88,12 @@ struct ModelRow {
   X86Model expected;
 };
 
+// The neighbours of the table's CPUs (cpus.txt) by family and model.
 TEST(CopyRule, X86ModelsWithSlowVectorMultiplication) {
   const auto rows = std::to_array<ModelRow>({
-      {"Silvermont (Bay Trail)", "GenuineIntel", signature(6, 0x37), {true, true}},
-      {"Silvermont (Merrifield)", "GenuineIntel", signature(6, 0x4A), {true, true}},
-      {"Silvermont (Avoton)", "GenuineIntel", signature(6, 0x4D), {true, true}},
-      {"Silvermont (Moorefield)", "GenuineIntel", signature(6, 0x5A), {true, true}},
-      {"Silvermont (SoFIA)", "GenuineIntel", signature(6, 0x5D), {true, true}},
-      {"Airmont (Cherry Trail)", "GenuineIntel", signature(6, 0x4C), {true, true}},
-      {"Airmont (Lightning Mountain)", "GenuineIntel", signature(6, 0x75), {true, true}},
       {"Saltwell", "GenuineIntel", signature(6, 0x36), {true, false}},
       {"Goldmont", "GenuineIntel", signature(6, 0x5C), {true, false}},
       {"Skylake", "GenuineIntel", signature(6, 0x5E), {true, false}},
-      {"Haswell", "GenuineIntel", signature(6, 0x3C), {true, false}},
-      {"Tremont", "GenuineIntel", signature(6, 0x86), {true, false}},
       {"Netburst with Silvermont's model bits",
        "GenuineIntel",
        (15U << 8U) | (7U << 4U) | (3U << 16U),
@@ -114,9 +111,35 @@ TEST(CopyRule, X86ModelsWithSlowVectorMultiplication) {
   }
 }
 
-X86Model intel_core() { return {true, false}; }
-X86Model amd_zen() { return {false, false}; }
-X86Model silvermont() { return {true, true}; }
+// An emulated row's family and model, "6.60", as CPUID leaf 1's EAX gives
+// them: the family above 15 in bits 20 to 27.
+std::uint32_t signature_of(std::string_view family_and_model) {
+  const std::size_t dot = family_and_model.find('.');
+  const auto family =
+      static_cast<std::uint32_t>(std::stoul(std::string(family_and_model.substr(0, dot))));
+  const auto model =
+      static_cast<std::uint32_t>(std::stoul(std::string(family_and_model.substr(dot + 1))));
+  constexpr std::uint32_t extended = 15;
+  return family < extended ? signature(family, model)
+                           : signature(extended, model) | ((family - extended) << 20U);
+}
+
+// What the table says the rule reads of each emulated CPU's model is what
+// pow makes of the vendor and the family and model that the row checks the
+// emulator gives; each CPU that the table does not call Intel's is AMD's.
+TEST(CopyRule, X86ModelOfEachEmulatedCpuOfTheTable) {
+  for (const CpuTableRow& row : cpu_table()) {
+    if (std::string_view(row.signature).empty()) {
+      continue;
+    }
+    const X86Model described = described_cpu(words_of(row.reads)).model();
+    const X86Model read = x86_model_from(described.intel ? "GenuineIntel" : "AuthenticAMD",
+                                         signature_of(row.signature));
+    EXPECT_EQ(read.intel, described.intel) << row.cpu;
+    EXPECT_EQ(read.slow_vector_multiplication, described.slow_vector_multiplication) << row.cpu;
+  }
+}
+
 // Asking the model costs CPUID's trap on a virtual machine, so a choice that
 // does not depend on it must not ask.
 X86Model model_not_needed() {
@@ -124,31 +147,8 @@ X86Model model_not_needed() {
   return {};
 }
 
-struct X86RuleRow {
-  const char* cpu;
-  X86Features features;
-  X86Model (*model)();
-  const char* copy;
-};
-
-TEST(CopyRule, X86CopyForEachClassOfCpu) {
-  constexpr X86Features avx512_cpu{true, true, true};
-  constexpr X86Features avx2_cpu{true, true, false};
-  constexpr X86Features sse4_1_cpu{true, false, false};
-  constexpr X86Features sse2_cpu{false, false, false};
-  const auto rows = std::to_array<X86RuleRow>({
-      {"AVX-512", avx512_cpu, model_not_needed, "avx512"},
-      {"Intel with AVX2", avx2_cpu, intel_core, "avx2_intel"},
-      {"AMD with AVX2", avx2_cpu, amd_zen, "avx2"},
-      {"Intel with SSE4.1", sse4_1_cpu, intel_core, "sse4_1"},
-      {"AMD with SSE4.1", sse4_1_cpu, amd_zen, "sse4_1"},
-      {"Silvermont", sse4_1_cpu, silvermont, "scalar"},
-      {"Intel with SSE2", sse2_cpu, intel_core, "baseline"},
-      {"AMD with SSE2", sse2_cpu, amd_zen, "baseline"},
-      {"Silvermont without SSE4.1", sse2_cpu, silvermont, "scalar"},
-  });
-  expect_copy_for_each_row(
-      rows, [](const X86RuleRow& row) { return CpuReading{row.features, row.model}; });
+TEST(CopyRule, X86ChoiceOfAvx512ReadsNoModel) {
+  EXPECT_EQ(copy_for_cpu({{true, true, true}, model_not_needed}), "avx512");
 }
 
 }  // namespace

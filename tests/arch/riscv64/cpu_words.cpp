@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 CpuReading described_cpu(std::span<const std::string_view> words) {
   // The kernel's AT_HWCAP has a bit for each letter of the ISA.

@@ -1,7 +1,7 @@
 // x86's words: the instruction sets sse4.1, avx2 and avx512f, and the
 // model's facts intel and slow-vector-multiplication.
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
-// s390x's word: vector, the vector facility.
+// 32-bit Arm's word: neon.
 
 #include <sys/auxv.h>
 
 #include <array>
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 CpuReading described_cpu(std::span<const std::string_view> words) {
-  constexpr std::array known = {CapabilityWord{"vector", HWCAP_S390_VX}};
+  constexpr std::array known = {CapabilityWord{"neon", HWCAP_ARM_NEON}};
   return {described_capabilities(words, known).hardware_capabilities};
 }

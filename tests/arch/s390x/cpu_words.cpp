@@ -1,12 +1,12 @@
-// 32-bit Arm's word: neon.
+// s390x's word: vector, the vector facility.
 
 #include <sys/auxv.h>
 
 #include <array>
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 CpuReading described_cpu(std::span<const std::string_view> words) {
-  constexpr std::array known = {CapabilityWord{"neon", HWCAP_ARM_NEON}};
+  constexpr std::array known = {CapabilityWord{"vector", HWCAP_S390_VX}};
   return {described_capabilities(words, known).hardware_capabilities};
 }

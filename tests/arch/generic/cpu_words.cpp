@@ -1,6 +1,6 @@
 // The other architectures have no words: every CPU runs the baseline.
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 CpuReading described_cpu(std::span<const std::string_view> words) {
   for (const std::string_view word : words) {

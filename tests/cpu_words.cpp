@@ -1,24 +1,14 @@
-// The copy that pow's rule (copy_for, src/pow.cpp) gives the CPU that the
-// arguments describe (copy_rule.hpp):
-//
-//   copy_rule [WORD ...]
-//
-// Prints the copy's name. bench/check_throughput.py asks it for each CPU
-// model that it simulates, so that the copy each model runs comes from the
-// rule itself.
-
-#include "copy_rule.hpp"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstddef>
-#include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "cpu_table.hpp"
 
 namespace {
 
@@ -44,18 +34,35 @@ int& described_vector_bytes() {
 
 int vector_bytes_described() { return described_vector_bytes(); }
 
+// The length is a system call (arm64) or an instruction that only a CPU with
+// vectors runs (RISC-V), so a CPU without them must not be asked it.
+int length_not_needed() {
+  ADD_FAILURE() << "the vector length was asked of a CPU without the vector unit";
+  return 0;
+}
+
 }  // namespace
 
+std::vector<std::string_view> words_of(std::string_view reads) {
+  std::vector<std::string_view> words;
+  while (!reads.empty()) {
+    const std::size_t end = std::min(reads.find(' '), reads.size());
+    if (end != 0) {
+      words.push_back(reads.substr(0, end));
+    }
+    reads.remove_prefix(std::min(end + 1, reads.size()));
+  }
+  return words;
+}
+
 void unknown_word(std::string_view word) {
-  std::cerr << "copy_rule: this architecture's CPUs have no word " << word << '\n';
-  std::exit(2);  // NOLINT(concurrency-mt-unsafe): the program has one thread.
+  ADD_FAILURE() << "this architecture's CPUs have no word " << word;
 }
 
 DescribedCapabilities described_capabilities(std::span<const std::string_view> words,
                                              std::span<const CapabilityWord> known) {
   constexpr int bits_in_a_byte = 8;
-  DescribedCapabilities cpu{0, vector_bytes_described};
-  described_vector_bytes() = 0;
+  DescribedCapabilities cpu{0, length_not_needed};
   for (const std::string_view word : words) {
     const auto capability =
         std::find_if(known.begin(), known.end(),
@@ -64,16 +71,10 @@ DescribedCapabilities described_capabilities(std::span<const std::string_view> w
       cpu.hardware_capabilities |= capability->bit;
     } else if (const auto bits = vector_bits_in(word)) {
       described_vector_bytes() = *bits / bits_in_a_byte;
+      cpu.vector_bytes = vector_bytes_described;
     } else {
       unknown_word(word);
     }
   }
   return cpu;
-}
-
-int main(int argc, char** argv) {
-  const auto arguments = std::span(argv, static_cast<std::size_t>(argc)).subspan(1);
-  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
-  std::cout << copy_for(described_cpu(words)).name << '\n';
-  return std::cout.flush() ? 0 : 1;
 }

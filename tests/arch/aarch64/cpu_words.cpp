@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "copy_rule.hpp"
+#include "cpu_table.hpp"
 
 CpuReading described_cpu(std::span<const std::string_view> words) {
   constexpr std::array known = {CapabilityWord{"sve", HWCAP_SVE}};
