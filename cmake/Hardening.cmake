@@ -38,7 +38,9 @@ function(power_add_hardening name family option opposite)
     set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
   else()
     # A compile option is known by compiling alone; the stack protector's
-    # runtime is the C library's, which links it wherever it compiles.
+    # runtime is the C library's, which links it wherever it compiles, but
+    # for mingw-w64 before version 11 (Debian 12's), whose programs would
+    # need GCC's libssp: the Windows build is made on Debian 13 (BUILDING.md).
     set(CMAKE_REQUIRED_FLAGS "-Werror ${option}")
     set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   endif()
