@@ -7,7 +7,7 @@
 # to, and passes_without the check's passing form to.
 failing_default_workflow="the default workflow fails"
 no_emulated_cpu="No emulated CPU tests the choice of copy"
-other_hidden_sets="The build tests glibc hiding"
+glibc_hiding="The build tests glibc hiding"
 different_packages="made different packages"
 
 # Runs the command given as root in the Debian 13 root folder that

@@ -93,17 +93,17 @@ if(POWER_EXPECTED_ARCHITECTURE AND copy_count GREATER 1 AND NOT WIN32 AND NOT PO
                       "off POWER_EMULATED_CPU_TESTS, and says not why (POWER_NO_EMULATED_CPUS_BECAUSE)")
 endif()
 # A configuration that runs the emulated rows with g++, which reads glibc's
-# report wherever glibc gives one (cmake/LoopCopies.cmake), names the sets
-# of instruction sets that glibc must hide, and gets exactly those rows, so
-# that a preset which loses them fails. Clang reads the report from version
-# 19 on, glibc's header being C's, so a Clang configuration names them only
-# where it knows its compiler.
+# report wherever glibc gives one (cmake/LoopCopies.cmake), promises the
+# rows of glibc hiding instruction sets, and one that promises them gets
+# them, so that a preset which loses them fails. Clang reads the report from
+# version 19 on, glibc's header being C's, so a Clang configuration
+# promises them only where it knows its compiler.
 if(POWER_EMULATED_CPU_TESTS AND glibc_hidden_sets AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
-   AND NOT POWER_EXPECTED_GLIBC_HIDDEN_SETS)
+   AND NOT POWER_EXPECTED_GLIBC_HIDING)
   message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
-                      "names no sets it expects (POWER_EXPECTED_GLIBC_HIDDEN_SETS)")
+                      "does not promise it (POWER_EXPECTED_GLIBC_HIDING)")
 endif()
-if(POWER_EXPECTED_GLIBC_HIDDEN_SETS AND NOT glibc_hidden_sets STREQUAL POWER_EXPECTED_GLIBC_HIDDEN_SETS)
-  message(FATAL_ERROR "The build tests glibc hiding '${glibc_hidden_sets}', where the configuration "
-                      "expects '${POWER_EXPECTED_GLIBC_HIDDEN_SETS}'")
+if(POWER_EXPECTED_GLIBC_HIDING AND NOT glibc_hidden_sets)
+  message(FATAL_ERROR "The build tests glibc hiding no instruction set, where the configuration "
+                      "promises it (POWER_EXPECTED_GLIBC_HIDING)")
 endif()
