@@ -22,7 +22,8 @@
 # Reads `table` into power_cpu_rows, the CPUs' names, and
 # power_cpu_<CPU>_<FIELD> for each field but llvm's, which is
 # check-throughput's alone; `expected_copy` of each CPU is the copy that
-# this build's pow must choose there, among `copies`, and the configure step
+# this build's pow must choose there, among `copies`, and `family` and
+# `model` are its signature's numbers, where it has one. The configure step
 # fails on a table that it cannot read.
 function(power_read_cpu_table table copies)
   file(READ "${table}" text)
@@ -70,26 +71,30 @@ function(power_read_cpu_table table copies)
       endif()
     endforeach()
     # What C++ reads is written into its source as it stands.
-    foreach(field IN ITEMS reads copy fallback signature)
+    foreach(field IN ITEMS reads copy fallback)
       if(NOT "${power_cpu_${cpu}_${field}}" MATCHES "^[A-Za-z0-9_.= -]*$")
         message(FATAL_ERROR "${table} gives the CPU ${cpu} the ${field} '${power_cpu_${cpu}_${field}}', "
                             "of other characters than letters, digits and _.=-")
       endif()
     endforeach()
-    set(emulated 0)
-    set(unemulated 0)
-    if(DEFINED power_cpu_${cpu}_qemu)
-      set(emulated 1)
-    endif()
-    if(DEFINED power_cpu_${cpu}_unemulated)
-      set(unemulated 1)
-    endif()
-    if(emulated EQUAL unemulated)
+    if((DEFINED power_cpu_${cpu}_qemu AND DEFINED power_cpu_${cpu}_unemulated)
+       OR (NOT DEFINED power_cpu_${cpu}_qemu AND NOT DEFINED power_cpu_${cpu}_unemulated))
       message(FATAL_ERROR "${table} must give the CPU ${cpu} either the emulator's CPU (qemu:) or why no "
                           "emulator here can be it (unemulated:), not both or neither")
     endif()
-    if(DEFINED power_cpu_${cpu}_signature AND NOT emulated)
-      message(FATAL_ERROR "${table} gives the CPU ${cpu} a signature, which only an emulated row checks")
+    if(DEFINED power_cpu_${cpu}_signature)
+      if(NOT DEFINED power_cpu_${cpu}_qemu)
+        message(FATAL_ERROR "${table} gives the CPU ${cpu} a signature, which only an emulated row checks")
+      endif()
+      if(NOT power_cpu_${cpu}_signature MATCHES "^([0-9]+)\\.([0-9]+)$")
+        message(FATAL_ERROR "${table} gives the CPU ${cpu} the signature '${power_cpu_${cpu}_signature}', "
+                            "which is not FAMILY.MODEL in decimal")
+      endif()
+      set(power_cpu_${cpu}_family ${CMAKE_MATCH_1} PARENT_SCOPE)
+      set(power_cpu_${cpu}_model ${CMAKE_MATCH_2} PARENT_SCOPE)
+    else()
+      unset(power_cpu_${cpu}_family PARENT_SCOPE)
+      unset(power_cpu_${cpu}_model PARENT_SCOPE)
     endif()
     set(expected "${power_cpu_${cpu}_copy}")
     if(NOT expected IN_LIST copies)
@@ -116,8 +121,12 @@ endfunction()
 function(power_write_cpu_table_rows file)
   set(text "// Written by tests/CpuTable.cmake from ${power_cpu_table}.\n")
   foreach(cpu IN LISTS power_cpu_rows)
+    set(signature "0, 0")
+    if(DEFINED power_cpu_${cpu}_family)
+      set(signature "${power_cpu_${cpu}_family}, ${power_cpu_${cpu}_model}")
+    endif()
     string(APPEND text "{\"${cpu}\", \"${power_cpu_${cpu}_reads}\", \"${power_cpu_${cpu}_expected_copy}\", "
-                       "\"${power_cpu_${cpu}_signature}\"},\n")
+                       "${signature}},\n")
   endforeach()
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()

@@ -12,22 +12,23 @@ if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
     power_require_program(POWER_QEMU_X86_64 qemu-user-static qemu-x86_64-static qemu-x86_64)
     set(cpu_emulator "${POWER_QEMU_X86_64}")
   endif()
-  # The tests of `filter` on the emulated CPU, which pass only where the
-  # choice and pow's two rows ran and pow chose `expected_copy`, on an x86
-  # CPU whose family and model are `signature` ("6.23"), where given.
-  function(power_add_cpu_row test cpu expected_copy filter signature)
+  # The tests of `filter` on the emulator's CPU for `cpu` of the table, which
+  # pass only where the choice and pow's two rows ran and pow chose the copy
+  # that the table names, on an x86 CPU of the family and model that the
+  # table gives `signed_by`.
+  function(power_add_cpu_row test cpu filter signed_by)
     # An x86 CPU's name alone may be the wrong one, so every x86 row names
     # the family and model it means.
-    if(power_architecture STREQUAL "x86" AND NOT signature MATCHES "^[0-9]+\\.[0-9]+$")
-      message(FATAL_ERROR "The emulated x86 row ${test} gives no family and model: '${signature}'")
+    if(power_architecture STREQUAL "x86" AND NOT DEFINED power_cpu_${signed_by}_family)
+      message(FATAL_ERROR "The emulated x86 row ${test} gives no family and model (signature:)")
     endif()
-    add_test(NAME ${test} COMMAND ${cpu_emulator} -cpu ${cpu} $<TARGET_FILE:pow_test>
+    add_test(NAME ${test} COMMAND ${cpu_emulator} -cpu ${power_cpu_${cpu}_qemu} $<TARGET_FILE:pow_test>
                                   --gtest_filter=${filter})
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT "POWER_EXPECTED_POW_COPY=${expected_copy}"
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "POWER_EXPECTED_POW_COPY=${power_cpu_${cpu}_expected_copy}"
                                             TIMEOUT 300)
-    set(chose "pow chose ${expected_copy}, as expected")
-    if(signature MATCHES "^([0-9]+)\\.([0-9]+)$")
-      string(APPEND chose ", on family ${CMAKE_MATCH_1}, model ${CMAKE_MATCH_2}\n")
+    set(chose "pow chose ${power_cpu_${cpu}_expected_copy}, as expected")
+    if(DEFINED power_cpu_${signed_by}_family)
+      string(APPEND chose ", on family ${power_cpu_${signed_by}_family}, model ${power_cpu_${signed_by}_model}\n")
     endif()
     power_require_tests_run(${test} 3 "${chose}")
   endfunction()
@@ -36,8 +37,7 @@ if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
   set(signed_cpus)
   foreach(cpu IN LISTS power_cpu_rows)
     if(DEFINED power_cpu_${cpu}_qemu)
-      power_add_cpu_row(emulated_cpu.${cpu} "${power_cpu_${cpu}_qemu}" ${power_cpu_${cpu}_expected_copy}
-                        "${pow_rows}" "${power_cpu_${cpu}_signature}")
+      power_add_cpu_row(emulated_cpu.${cpu} ${cpu} "${pow_rows}" ${cpu})
       if(power_cpu_${cpu}_expected_copy STREQUAL "baseline" AND NOT baseline_cpu)
         set(baseline_cpu ${cpu})
       endif()
@@ -50,15 +50,13 @@ if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
   # above runs, but whose pow rows did not run; and a row that names the
   # family and model of another CPU than the one it runs.
   if(baseline_cpu)
-    power_add_cpu_row(emulated_cpu_control.without_pow_rows "${power_cpu_${baseline_cpu}_qemu}" baseline
-                      "Dispatch.*" "${power_cpu_${baseline_cpu}_signature}")
+    power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} "Dispatch.*" ${baseline_cpu})
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
   endif()
   list(POP_FRONT signed_cpus signed_cpu)
   foreach(other IN LISTS signed_cpus)
     if(NOT power_cpu_${other}_signature STREQUAL power_cpu_${signed_cpu}_signature)
-      power_add_cpu_row(emulated_cpu_control.other_signature "${power_cpu_${signed_cpu}_qemu}"
-                        ${power_cpu_${signed_cpu}_expected_copy} "${pow_rows}" "${power_cpu_${other}_signature}")
+      power_add_cpu_row(emulated_cpu_control.other_signature ${signed_cpu} "${pow_rows}" ${other})
       set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)
       break()
     endif()

@@ -14,8 +14,10 @@ struct CpuTableRow {
   const char* reads;
   // The copy that this build's pow must choose there.
   const char* copy;
-  // An emulated x86 CPU's family and model, "6.60"; empty elsewhere.
-  const char* signature;
+  // An emulated x86 CPU's family and model, as its row's signature gives
+  // them ("6.60"); 0 and 0 elsewhere.
+  unsigned family;
+  unsigned model;
 };
 
 std::span<const CpuTableRow> cpu_table();

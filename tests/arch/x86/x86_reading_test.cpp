@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "copy_rule_support.hpp"
 #include "cpu_table.hpp"
@@ -111,14 +109,9 @@ TEST(CopyRule, X86ModelsWithSlowVectorMultiplication) {
   }
 }
 
-// An emulated row's family and model, "6.60", as CPUID leaf 1's EAX gives
-// them: the family above 15 in bits 20 to 27.
-std::uint32_t signature_of(std::string_view family_and_model) {
-  const std::size_t dot = family_and_model.find('.');
-  const auto family =
-      static_cast<std::uint32_t>(std::stoul(std::string(family_and_model.substr(0, dot))));
-  const auto model =
-      static_cast<std::uint32_t>(std::stoul(std::string(family_and_model.substr(dot + 1))));
+// A family and model as CPUID leaf 1's EAX gives them, for any family: the
+// family above 15 in bits 20 to 27.
+constexpr std::uint32_t any_family_signature(std::uint32_t family, std::uint32_t model) {
   constexpr std::uint32_t extended = 15;
   return family < extended ? signature(family, model)
                            : signature(extended, model) | ((family - extended) << 20U);
@@ -129,12 +122,12 @@ std::uint32_t signature_of(std::string_view family_and_model) {
 // emulator gives; each CPU that the table does not call Intel's is AMD's.
 TEST(CopyRule, X86ModelOfEachEmulatedCpuOfTheTable) {
   for (const CpuTableRow& row : cpu_table()) {
-    if (std::string_view(row.signature).empty()) {
+    if (row.family == 0) {
       continue;
     }
     const X86Model described = described_cpu(words_of(row.reads)).model();
     const X86Model read = x86_model_from(described.intel ? "GenuineIntel" : "AuthenticAMD",
-                                         signature_of(row.signature));
+                                         any_family_signature(row.family, row.model));
     EXPECT_EQ(read.intel, described.intel) << row.cpu;
     EXPECT_EQ(read.slow_vector_multiplication, described.slow_vector_multiplication) << row.cpu;
   }
