@@ -4,85 +4,136 @@
 # control-flow protection (CET's IBT and shadow stack) and aarch64's (BTI
 # and PAC), glibc's checks of buffer sizes at level 3 in an optimised build,
 # and on ELF platforms relocations read-only once made (RELRO), all of them
-# at start (BIND_NOW). An option that the user's or the distribution's flags
-# (CMAKE_CXX_FLAGS, CMAKE_EXE_LINKER_FLAGS) already give, either way, is
-# left to them, so that theirs count and nothing is given twice. Sets
-# power_hardening_compile_options and power_hardening_link_options, which
-# power_harden(TARGET) gives a target, and power_unhardening_compile_options
-# and power_unhardening_link_options, each option's opposite, for the
-# test's control (tests/ProgramChecks.cmake). What each platform's program
-# must carry is in its facts (cmake/platforms/). None of it costs the loop
-# any time: it has no array, no call and a small frame.
+# at start (BIND_NOW).
+#
+# An option that the user's or the distribution's flags (CMAKE_CXX_FLAGS,
+# CMAKE_EXE_LINKER_FLAGS) already give, either way, is theirs: the project
+# adds nothing of that kind, says so in a status line, and records which way
+# they chose, so that the tests hold the program to the user's choice.
+#
+# Sets power_hardening_compile_options and power_hardening_link_options,
+# which power_harden(TARGET) gives a target; power_hardening_users_NAME, ON
+# or OFF, for each option NAME that the user's flags give; and, for each
+# property that the program's hardening check reads, the options that take
+# that one property away again (power_without_PROPERTY_compile_options and
+# _link_options), listed in power_hardening_controls, for the check's
+# controls (tests/ProgramChecks.cmake). A target's own options come after
+# the user's flags on the command line, so a control lacks its property
+# whatever the user's flags give. None of it costs the loop any time: it
+# has no array, no call and a small frame.
 include(CheckCXXSourceCompiles)
 
 set(power_hardening_compile_options)
 set(power_hardening_link_options)
-set(power_unhardening_compile_options)
-set(power_unhardening_link_options)
+set(power_hardening_controls)
 
-# power_add_hardening(NAME FAMILY OPTION OPPOSITE [LINK])
-# Adds OPTION, a compile option (or with LINK a link option), where the
-# user's flags give no option that matches FAMILY and where this compiler
-# takes it without a warning; OPPOSITE turns it off again for the control.
-function(power_add_hardening name family option opposite)
+# power_add_hardening(NAME FAMILY ENABLED OPTION [COMPILE|LINK|COMPILE_AND_LINK])
+# Adds OPTION where the user's flags give no option that matches FAMILY and
+# this compiler takes it without a warning; a compile option, a link option,
+# or one given to both (the stack protector: mingw-w64 before version 11
+# finds its runtime, GCC's libssp, only when the link is told). Where the
+# user's flags do give one, the last of them is their choice, on where it
+# matches ENABLED.
+function(power_add_hardening name family enabled option kind)
   set(user_flags "${CMAKE_CXX_FLAGS}")
-  if(ARGN STREQUAL "LINK")
+  if(kind STREQUAL "LINK")
     set(user_flags "${CMAKE_EXE_LINKER_FLAGS}")
   endif()
-  if(user_flags MATCHES "${family}")
-    message(STATUS "power: ${name} is the user's flags' to give, not the project's")
+  string(REGEX MATCHALL "${family}" given "${user_flags}")
+  if(given)
+    list(POP_BACK given choice)
+    set(users OFF)
+    if(choice MATCHES "^${enabled}$")
+      set(users ON)
+    endif()
+    message(STATUS "power: ${name} is the user's flags' to give, and they give ${choice}")
+    set(power_hardening_users_${name} ${users} PARENT_SCOPE)
     return()
   endif()
   set(CMAKE_REQUIRED_QUIET ON)
-  if(ARGN STREQUAL "LINK")
+  set(CMAKE_REQUIRED_FLAGS "-Werror")
+  if(kind STREQUAL "LINK")
     set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
   else()
-    # A compile option is known by compiling alone; the stack protector's
-    # runtime is the C library's, which links it wherever it compiles, but
-    # for mingw-w64 before version 11 (Debian 12's), whose programs would
-    # need GCC's libssp: the Windows build is made on Debian 13 (BUILDING.md).
-    set(CMAKE_REQUIRED_FLAGS "-Werror ${option}")
+    string(APPEND CMAKE_REQUIRED_FLAGS " ${option}")
+  endif()
+  if(kind STREQUAL "COMPILE")
     set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   endif()
   check_cxx_source_compiles("int main() { return 0; }" POWER_TAKES_${name})
   if(NOT POWER_TAKES_${name})
     return()
   endif()
-  if(ARGN STREQUAL "LINK")
-    set(power_hardening_link_options ${power_hardening_link_options} "${option}" PARENT_SCOPE)
-    set(power_unhardening_link_options ${power_unhardening_link_options} "${opposite}" PARENT_SCOPE)
-  else()
+  if(kind MATCHES "COMPILE")
     set(power_hardening_compile_options ${power_hardening_compile_options} "${option}" PARENT_SCOPE)
-    set(power_unhardening_compile_options ${power_unhardening_compile_options} "${opposite}" PARENT_SCOPE)
+  endif()
+  if(kind MATCHES "LINK")
+    set(power_hardening_link_options ${power_hardening_link_options} "${option}" PARENT_SCOPE)
   endif()
 endfunction()
 
+# power_add_hardening_control(PROPERTY [COMPILE OPTIONS...] [LINK OPTIONS...])
+# The options that take the one property PROPERTY, as the hardening check
+# names it, away from a program that carries it.
+macro(power_add_hardening_control property)
+  cmake_parse_arguments(control "" "" "COMPILE;LINK" ${ARGN})
+  list(APPEND power_hardening_controls ${property})
+  set(power_without_${property}_compile_options ${control_COMPILE})
+  set(power_without_${property}_link_options ${control_LINK})
+endmacro()
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
-  power_add_hardening(STACK_PROTECTOR "-f(no-)?stack-protector" -fstack-protector-strong -fno-stack-protector)
+  power_add_hardening(STACK_PROTECTOR "-f(no-)?stack-protector(-[a-z]+)?" "-fstack-protector-(strong|all)"
+                      -fstack-protector-strong COMPILE_AND_LINK)
+  power_add_hardening_control(stack_protector COMPILE -fno-stack-protector)
   power_add_hardening(STACK_CLASH_PROTECTION "-f(no-)?stack-clash-protection" -fstack-clash-protection
-                      -fno-stack-clash-protection)
-  power_add_hardening(CF_PROTECTION "-f(no-)?cf-protection" -fcf-protection -fcf-protection=none)
-  power_add_hardening(BRANCH_PROTECTION "-mbranch-protection=" -mbranch-protection=standard
-                      -mbranch-protection=none)
+                      -fstack-clash-protection COMPILE)
+  power_add_hardening(CF_PROTECTION "-f(no-)?cf-protection(=[a-z]+)?" "-fcf-protection(=full)?" -fcf-protection
+                      COMPILE)
+  power_add_hardening(BRANCH_PROTECTION "-mbranch-protection=[a-z+-]+" "-mbranch-protection=standard"
+                      -mbranch-protection=standard COMPILE)
+  if(POWER_TAKES_CF_PROTECTION OR DEFINED power_hardening_users_CF_PROTECTION)
+    power_add_hardening_control(IBT COMPILE -fcf-protection=return)
+    power_add_hardening_control(SHSTK COMPILE -fcf-protection=branch)
+  endif()
+  if(POWER_TAKES_BRANCH_PROTECTION OR DEFINED power_hardening_users_BRANCH_PROTECTION)
+    power_add_hardening_control(BTI COMPILE -mbranch-protection=pac-ret)
+    power_add_hardening_control(PAC COMPILE -mbranch-protection=bti)
+  endif()
   if(WIN32)
     # A Windows program's randomised addresses and data that does not run
-    # are binutils' defaults, which only the control turns off.
-    list(APPEND power_unhardening_link_options -Wl,--disable-dynamicbase,--disable-nxcompat,--disable-high-entropy-va)
+    # are binutils' defaults.
+    power_add_hardening_control(DYNAMIC_BASE LINK -Wl,--disable-dynamicbase)
+    power_add_hardening_control(NX_COMPAT LINK -Wl,--disable-nxcompat)
+    power_add_hardening_control(HIGH_ENTROPY_VA LINK -Wl,--disable-high-entropy-va)
   else()
-    power_add_hardening(RELRO "-z,?(no)?relro" -Wl,-z,relro -Wl,-z,norelro LINK)
-    power_add_hardening(BIND_NOW "-z,?(now|lazy)" -Wl,-z,now -Wl,-z,lazy LINK)
+    power_add_hardening(RELRO "-z,?(no)?relro" "-z,?relro" -Wl,-z,relro LINK)
+    power_add_hardening(BIND_NOW "-z,?(now|lazy)" "-z,?now" -Wl,-z,now LINK)
+    power_add_hardening_control(RELRO LINK -Wl,-z,norelro)
+    power_add_hardening_control(BIND_NOW LINK -Wl,-z,lazy)
   endif()
-  # Level 3 of glibc's checks, from glibc 2.34 on, needs the optimiser, and
-  # a build of Debug keeps -O0.
-  block(PROPAGATE power_hardening_compile_options)
-    set(CMAKE_REQUIRED_QUIET ON)
-    check_cxx_source_compiles(
-      "#include <cstdlib>\n#if !defined(__GLIBC__) || __GLIBC__ * 100 + __GLIBC_MINOR__ < 234\n#error\n#endif\nint main() {}"
-      POWER_HAS_GLIBC_2_34)
-    if(POWER_HAS_GLIBC_2_34 AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
-      list(APPEND power_hardening_compile_options "$<$<NOT:$<CONFIG:Debug,None>>:-D_FORTIFY_SOURCE=3>")
+  # Level 3 of glibc's checks, from glibc 2.34 on, needs the optimiser: a
+  # build of Debug keeps -O0, and one of None has only the user's flags.
+  string(REGEX MATCHALL "-[DU] ?_FORTIFY_SOURCE(=[0-9]+)?" given "${CMAKE_CXX_FLAGS}")
+  if(given)
+    list(POP_BACK given choice)
+    set(power_hardening_users_FORTIFY_SOURCE OFF)
+    if(choice MATCHES "^-D ?_FORTIFY_SOURCE(=[1-9])?$")
+      set(power_hardening_users_FORTIFY_SOURCE ON)
     endif()
-  endblock()
+    message(STATUS "power: FORTIFY_SOURCE is the user's flags' to give, and they give ${choice}")
+  else()
+    block(PROPAGATE power_hardening_compile_options)
+      set(CMAKE_REQUIRED_QUIET ON)
+      check_cxx_source_compiles(
+        "#include <cstdlib>\n#if !defined(__GLIBC__) || __GLIBC__ * 100 + __GLIBC_MINOR__ < 234\n#error\n#endif\nint main() {}"
+        POWER_HAS_GLIBC_2_34)
+      if(POWER_HAS_GLIBC_2_34)
+        list(APPEND power_hardening_compile_options "$<$<NOT:$<CONFIG:Debug,None>>:-D_FORTIFY_SOURCE=3>")
+      endif()
+    endblock()
+  endif()
+  power_add_hardening_control(checked_calls COMPILE -U_FORTIFY_SOURCE)
 endif()
 
 # Gives `target` the hardening options: to compile its sources, and, for a

@@ -9,12 +9,11 @@
 #   platform_pe_format           or their PE format, as `objdump -f` names it
 #   platform_llvm_triple         LLVM's target, for llvm-mca and clang
 #   platform_unmodelled_because  or why no LLVM model can run its loop
-#   platform_control_flow        the control-flow protection that its static
-#                                program carries, as readelf names it in its
-#                                property note ("BTI;PAC"; none where empty)
-#   platform_control_flow_dropped  what the build asks for of it that the link
-#                                drops, as an object of the runtime lacks it
-#   platform_control_flow_dropped_because  and why
+#   platform_control_flow        the control-flow protection that the build
+#                                asks of the toolchain, as readelf names it in
+#                                a property note ("BTI;PAC"; none where empty)
+#   platform_control_flow_also_marked  what a compiler may mark besides
+#   platform_calls_through_got   whether its calls go through the GOT (MIPS)
 #   platform_pe_characteristics  a Windows program's DllCharacteristics
 # Fails where the platform has no such file. A macro, so that the facts are
 # the caller's, in a project or a script.
@@ -25,8 +24,8 @@ macro(power_platform_facts platform)
     message(FATAL_ERROR "The platform ${platform} has no file of its facts, cmake/platforms/${platform}.cmake")
   endif()
   foreach(fact IN ITEMS rpm_architecture elf_class elf_byte_order elf_machine elf_float_abi pe_format
-                       llvm_triple unmodelled_because control_flow
-                       control_flow_dropped control_flow_dropped_because pe_characteristics)
+                       llvm_triple unmodelled_because control_flow control_flow_also_marked
+                       calls_through_got pe_characteristics)
     unset(platform_${fact})
   endforeach()
   include("${platform_facts_file}")

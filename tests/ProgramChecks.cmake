@@ -79,42 +79,137 @@ if(platform_elf_float_abi)
   power_add_machine_control(program_control.float_abi_another float-abi)
 endif()
 
-# The program carries the hardening that its build gives it, as its
-# platform's facts say (cmake/Hardening.cmake). A control: the same program
-# built with the opposite of each option must lack every one of them, and
-# nothing else, as the facts name them.
+# The program carries exactly the hardening that its build asks for: each
+# property that the project gives, or that the user's flags give, either way
+# (cmake/Hardening.cmake), and its platform's control-flow protection and
+# Windows characteristics (cmake/platforms/). What the link keeps of the
+# control-flow protection is read from the runtime that the toolchain links:
+# its start files and C library. Controls: the same program, built with the
+# options that take away one property, must lack that one alone.
 if(POWER_EXPECTED_ARCHITECTURE)
+  # The user's choice, where their flags make one; else the project's.
+  function(power_hardening_asked user_choice property)
+    if(NOT DEFINED power_hardening_users_${user_choice} OR power_hardening_users_${user_choice})
+      list(APPEND asked ${property})
+    endif()
+    set(asked ${asked} PARENT_SCOPE)
+  endfunction()
+  set(asked)
+  power_hardening_asked(STACK_PROTECTOR stack_protector)
+  # Whether the C library checks C++'s snprintf, under this compiler and at
+  # this build's optimisation: glibc does, but where the compiler lacks
+  # __builtin_va_arg_pack (clang++ 14, say).
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+  separate_arguments(build_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/checked_snprintf.cpp"
+       "#include <cstdio>\nint line(char* buffer, int number) { return std::snprintf(buffer, 8, \"%d\", number); }\n")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_target_option} ${build_flags} -std=c++20
+                          -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fno-lto -S -o - "${CMAKE_CURRENT_BINARY_DIR}/checked_snprintf.cpp"
+                  OUTPUT_VARIABLE checked_snprintf ERROR_QUIET)
+  if(checked_snprintf MATCHES "__snprintf_chk")
+    # The project gives its checks in an optimised build of its own type;
+    # in one of None, the user's flags alone say how it is optimised.
+    if(DEFINED power_hardening_users_FORTIFY_SOURCE OR NOT build_type STREQUAL "NONE")
+      power_hardening_asked(FORTIFY_SOURCE checked_calls)
+    endif()
+  else()
+    message(STATUS "power: this compiler and C library check no snprintf of C++ at this build's optimisation")
+  endif()
+  if(DEFINED platform_pe_characteristics)
+    list(APPEND asked ${platform_pe_characteristics})
+  else()
+    power_hardening_asked(RELRO RELRO)
+    if(NOT POWER_RUNTIME_LINK STREQUAL "static")
+      power_hardening_asked(BIND_NOW BIND_NOW)
+    endif()
+    if(NOT power_hardening_users_CF_PROTECTION STREQUAL "OFF" AND
+       NOT power_hardening_users_BRANCH_PROTECTION STREQUAL "OFF")
+      list(APPEND asked ${platform_control_flow})
+    endif()
+  endif()
+
+  # The runtime that the link adds to the program's own objects.
+  set(runtime)
+  if(platform_control_flow)
+    set(start_file Scrt1.o)
+    if(POWER_RUNTIME_LINK STREQUAL "static-pie")
+      set(start_file rcrt1.o)
+    elseif(POWER_RUNTIME_LINK STREQUAL "static")
+      set(start_file crt1.o)
+    endif()
+    set(runtime_files ${start_file} crti.o crtn.o)
+    if(POWER_RUNTIME_LINK MATCHES "^static")
+      list(APPEND runtime_files libc.a)
+    endif()
+    foreach(file IN LISTS runtime_files)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_target_option} -print-file-name=${file}
+                      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      list(APPEND runtime "${path}")
+    endforeach()
+  endif()
+
   function(power_add_hardening_test name program)
     add_test(NAME ${name}
              COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "OBJDUMP=${CMAKE_OBJDUMP}" -D "NM=${CMAKE_NM}"
                      -D "PROGRAM=$<TARGET_FILE:${program}>" -D "OBJECTS=$<TARGET_OBJECTS:${program}>"
-                     -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}" -D "LINK=${POWER_RUNTIME_LINK}"
+                     -D "EXPECTED=${POWER_EXPECTED_ARCHITECTURE}" -D "ASKED=${asked}" -D "RUNTIME=${runtime}"
                      -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/hardening.cmake")
   endfunction()
   power_add_hardening_test(program.hardening power)
 
-  add_executable(power_without_hardening "${PROJECT_SOURCE_DIR}/src/main.cpp")
-  target_link_libraries(power_without_hardening PRIVATE power_pow)
-  power_set_standard_and_warnings(power_without_hardening)
-  target_compile_options(power_without_hardening PRIVATE ${power_unhardening_compile_options})
-  target_link_options(power_without_hardening PRIVATE ${power_runtime_link_options} ${power_unhardening_link_options})
-  power_add_hardening_test(program_control.unhardened power_without_hardening)
-  set(lacked "a stack protector")
-  if(DEFINED platform_pe_characteristics)
-    list(APPEND lacked ${platform_pe_characteristics})
-  else()
-    foreach(asked IN LISTS platform_control_flow platform_control_flow_dropped)
-      list(APPEND lacked "${asked} in its own code")
-    endforeach()
-    list(APPEND lacked RELRO)
-    if(NOT POWER_RUNTIME_LINK STREQUAL "static")
-      list(APPEND lacked BIND_NOW)
+  foreach(property IN LISTS power_hardening_controls)
+    if(NOT property IN_LIST asked)
+      continue()
     endif()
-    list(APPEND lacked ${platform_control_flow})
+    set(control power_without_${property})
+    add_executable(${control} "${PROJECT_SOURCE_DIR}/src/main.cpp")
+    target_link_libraries(${control} PRIVATE power_pow)
+    power_set_standard_and_warnings(${control})
+    power_harden(${control})
+    target_compile_options(${control} PRIVATE ${power_without_${property}_compile_options})
+    target_link_options(${control} PRIVATE ${power_runtime_link_options} ${power_without_${property}_link_options})
+    power_add_hardening_test(program_control.without_${property} ${control})
+    set_tests_properties(program_control.without_${property} PROPERTIES PASS_REGULAR_EXPRESSION
+                         "${control}[^\n]* lacks: ${property}\n[^\n]* carries, unasked: \n")
+  endforeach()
+
+  # The user's own flag for each option, and its opposite: the program
+  # carries what they ask, whatever the project would give. A build of its
+  # own for each row, with this compiler, where the program is linked
+  # statically here.
+  if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Each row: its name, CXXFLAGS, LDFLAGS, the property, and whether the
+    # program must carry it.
+    set(rows
+        "stack_protector_strong|-fstack-protector-strong||stack_protector|ON"
+        "no_stack_protector|-fno-stack-protector||stack_protector|OFF"
+        "fortify_source_2|-D_FORTIFY_SOURCE=2||checked_calls|ON"
+        "no_fortify_source|-U_FORTIFY_SOURCE||checked_calls|OFF"
+        "relro||-Wl,-z,relro|RELRO|ON"
+        "norelro||-Wl,-z,norelro|RELRO|OFF")
+    if(NOT POWER_RUNTIME_LINK STREQUAL "static")
+      list(APPEND rows "now||-Wl,-z,now|BIND_NOW|ON" "lazy||-Wl,-z,lazy|BIND_NOW|OFF")
+    endif()
+    if("IBT" IN_LIST platform_control_flow)
+      list(APPEND rows "cf_protection|-fcf-protection||IBT|ON" "no_cf_protection|-fcf-protection=none||IBT|OFF")
+    endif()
+    foreach(row IN LISTS rows)
+      string(REPLACE "|" ";" row "${row}")
+      list(GET row 0 name)
+      list(GET row 1 cxxflags)
+      list(GET row 2 ldflags)
+      list(GET row 3 property)
+      list(GET row 4 carried)
+      add_test(NAME program.users_hardening.${name}
+               COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                       -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/users_hardening/${name}" -D "CXX=${CMAKE_CXX_COMPILER}"
+                       -D "GENERATOR=${CMAKE_GENERATOR}" -D "ARCHITECTURE=${POWER_EXPECTED_ARCHITECTURE}"
+                       -D "LINK=${POWER_RUNTIME_LINK}" -D "CXXFLAGS=${cxxflags}" -D "LDFLAGS=${ldflags}"
+                       -D "PROPERTY=${property}" -D "CARRIED=${carried}"
+                       -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/users-hardening.cmake")
+      set_tests_properties(program.users_hardening.${name} PROPERTIES TIMEOUT 600)
+    endforeach()
   endif()
-  list(JOIN lacked ", " lacked)
-  set_tests_properties(program_control.unhardened PROPERTIES PASS_REGULAR_EXPRESSION
-                       "power_without_hardening[^\n]* lacks: ${lacked}\n[^\n]* carries, unlisted in the facts of ${POWER_EXPECTED_ARCHITECTURE}: \n")
 endif()
 
 # The program is linked as the configuration promises (cmake/StaticLinking.cmake

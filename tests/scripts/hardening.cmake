@@ -1,22 +1,27 @@
 # cmake -D READELF=readelf -D OBJDUMP=objdump -D NM=nm -D PROGRAM=.../power -D "OBJECTS=main.cpp.o;..."
-#       -D EXPECTED=ARCHITECTURE -D LINK=static-pie|static|shared -P hardening.cmake
-# The program carries the hardening that its build gives it
-# (cmake/Hardening.cmake), as binutils read it, against its platform's
-# facts (cmake/platforms/): its own code calls the stack protector's
-# check (OBJECTS, the program's own objects, refer to __stack_chk_fail);
-# an ELF program has a GNU_RELRO segment and, where it has a dynamic
-# section (a static PIE, or the shared runtime), binds at start
-# (BIND_NOW), and carries exactly the control-flow protection that its
-# facts list, where its own objects carry that and what the facts say the
-# link drops; a Windows program has exactly the DllCharacteristics that
-# they list. Names every property it lacks, and every one it carries that
-# its facts do not list, so that a runtime that starts carrying a property
-# shows.
+#       -D EXPECTED=ARCHITECTURE -D "ASKED=stack_protector;RELRO;..." -D "RUNTIME=rcrt1.o;crti.o;..."
+#       -P hardening.cmake
+# The program carries exactly the hardening that its build asks for
+# (ASKED, tests/ProgramChecks.cmake), as binutils read it in the linked
+# program:
+#   stack_protector  main itself calls the stack protector's check
+#   checked_calls    the program calls glibc's checked snprintf
+#   RELRO, BIND_NOW  an ELF program's GNU_RELRO segment, and its dynamic
+#                    section's flag of binding at start
+#   IBT, SHSTK, BTI, PAC  control-flow protection: the program's own objects
+#                    (OBJECTS) carry it in their property note, and the
+#                    program's own note carries what the link keeps of it,
+#                    which is what every object linked carries: the own
+#                    objects' and the runtime's (RUNTIME, the start files
+#                    and the C library that the toolchain links)
+#   DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA  a Windows program's
+#                    DllCharacteristics
+# Names every property that it lacks, and every one that it carries
+# unasked, so that a build which gives more or less than it was asked shows.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlatformFacts.cmake")
 power_platform_facts(${EXPECTED})
-set(lacks)
-set(unlisted)
+set(carried)
 
 function(read_with tool)
   execute_process(COMMAND "${tool}" ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
@@ -24,30 +29,6 @@ function(read_with tool)
     message(FATAL_ERROR "${tool} ${ARGN} failed (status ${status}):\n${errors}")
   endif()
   set(output "${output}" PARENT_SCOPE)
-endfunction()
-
-# The names in `found` against `listed`: what is listed and not found is
-# lacked, and what is found and not listed is unlisted.
-function(compare_names found listed)
-  lacked_of("${found}" "${listed}" "")
-  foreach(name IN LISTS found)
-    if(NOT name IN_LIST listed)
-      list(APPEND unlisted "${name}")
-    endif()
-  endforeach()
-  set(lacks "${lacks}" PARENT_SCOPE)
-  set(unlisted "${unlisted}" PARENT_SCOPE)
-endfunction()
-
-# What of `listed` is not in `found`, each named with `words` after it,
-# added to what is lacked.
-function(lacked_of found listed words)
-  foreach(name IN LISTS listed)
-    if(NOT name IN_LIST found)
-      list(APPEND lacks "${name}${words}")
-    endif()
-  endforeach()
-  set(lacks "${lacks}" PARENT_SCOPE)
 endfunction()
 
 # The control-flow protection that a readelf listing's property note names.
@@ -59,35 +40,56 @@ function(control_flow_of listing variable)
   endif()
 endfunction()
 
-set(protected OFF)
-set(own_control_flow)
-foreach(object IN LISTS OBJECTS)
-  if(object MATCHES "\\.(o|obj)$")
-    read_with("${NM}" --undefined-only "${object}")
-    if(output MATCHES "__stack_chk_fail")
-      set(protected ON)
-    endif()
-    if(NOT DEFINED platform_pe_characteristics)
-      read_with("${READELF}" --notes "${object}")
-      control_flow_of("${output}" words)
-      list(APPEND own_control_flow ${words})
-    endif()
-  endif()
-endforeach()
-if(NOT protected)
-  list(APPEND lacks "a stack protector")
+# The control-flow protection that every one of the files given carries,
+# an archive in each of its members: what a link of them all keeps. Names
+# in `reasons` each file that lacks some of `asked`.
+function(control_flow_common_to files asked variable)
+  set(common ${asked})
+  set(reasons)
+  foreach(file IN LISTS files)
+    read_with("${READELF}" --notes --wide "${file}")
+    # An archive's listing has a block for each member.
+    string(REPLACE ";" "," output "${output}")
+    string(REPLACE "\nFile: " ";" members "\n${output}")
+    foreach(member IN LISTS members)
+      if(member MATCHES "^\n*$")
+        continue()
+      endif()
+      control_flow_of("${member}" words)
+      foreach(word IN LISTS common)
+        if(NOT word IN_LIST words)
+          list(REMOVE_ITEM common ${word})
+          string(REGEX REPLACE "\n.*" "" name "${member}")
+          if(name STREQUAL "")
+            set(name "${file}")
+          endif()
+          list(APPEND reasons "${name} carries no ${word}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${variable} ${common} PARENT_SCOPE)
+  set(reasons ${reasons} PARENT_SCOPE)
+endfunction()
+
+# main's own stack protector: the call of its check, which the disassembly
+# names, but where calls go through the GOT (MIPS): there the objects'
+# relocations name it.
+if(platform_calls_through_got)
+  read_with("${OBJDUMP}" --disassemble=main --reloc ${OBJECTS})
+else()
+  read_with("${OBJDUMP}" --disassemble=main "${PROGRAM}")
 endif()
-# The program's own code carries all the control-flow protection that the
-# build asks for: what the program carries, and what the link drops. A
-# compiler may mark more (clang++ 19 aarch64's GCS), which the program's own
-# note, held exactly to the facts, then shows where a link keeps it.
-if(NOT DEFINED platform_pe_characteristics)
-  set(asked ${platform_control_flow} ${platform_control_flow_dropped})
-  lacked_of("${own_control_flow}" "${asked}" " in its own code")
-  if(platform_control_flow_dropped)
-    list(JOIN platform_control_flow_dropped ", " dropped)
-    message(STATUS "${dropped}, which the link drops: ${platform_control_flow_dropped_because}")
-  endif()
+if(NOT output MATCHES "<main>:")
+  message(FATAL_ERROR "objdump finds no main in ${PROGRAM}")
+endif()
+if(output MATCHES "__stack_chk_fail")
+  list(APPEND carried stack_protector)
+endif()
+
+read_with("${NM}" "${PROGRAM}")
+if(output MATCHES "__snprintf_chk")
+  list(APPEND carried checked_calls)
 endif()
 
 if(DEFINED platform_pe_characteristics)
@@ -95,25 +97,74 @@ if(DEFINED platform_pe_characteristics)
   if(NOT output MATCHES "DllCharacteristics[ \t]+[0-9a-fA-F]+\n((\t+[A-Z_]+\n)*)")
     message(FATAL_ERROR "objdump gives no DllCharacteristics for ${PROGRAM}")
   endif()
-  string(REGEX REPLACE "[ \t]+" "" characteristics "${CMAKE_MATCH_1}")
-  string(STRIP "${characteristics}" characteristics)
-  string(REPLACE "\n" ";" characteristics "${characteristics}")
-  compare_names("${characteristics}" "${platform_pe_characteristics}")
+  string(REGEX MATCHALL "[A-Z_]+" characteristics "${CMAKE_MATCH_1}")
+  list(APPEND carried ${characteristics})
 else()
   read_with("${READELF}" --program-headers --dynamic --notes --wide "${PROGRAM}")
-  if(NOT output MATCHES "GNU_RELRO")
-    list(APPEND lacks RELRO)
+  set(program_listing "${output}")
+  if(program_listing MATCHES "GNU_RELRO")
+    list(APPEND carried RELRO)
   endif()
-  if(NOT LINK STREQUAL "static" AND NOT output MATCHES "\\(FLAGS\\)[ \t]+[^\n]*BIND_NOW|\\(FLAGS_1\\)[^\n]* NOW")
-    list(APPEND lacks BIND_NOW)
+  if(program_listing MATCHES "\\(FLAGS\\)[ \t]+[^\n]*BIND_NOW|\\(FLAGS_1\\)[^\n]* NOW")
+    list(APPEND carried BIND_NOW)
   endif()
-  control_flow_of("${output}" control_flow)
-  compare_names("${control_flow}" "${platform_control_flow}")
+
+  # The program's own objects: each carries what it was compiled with (GCC's
+  # objects for link-time optimisation too). A compiler may mark more than
+  # its facts ask, as clang++ 19 on aarch64 marks GCS.
+  set(own)
+  foreach(object IN LISTS OBJECTS)
+    read_with("${READELF}" --notes "${object}")
+    control_flow_of("${output}" words)
+    if(NOT DEFINED own_read)
+      set(own ${words})
+      set(own_read ON)
+    endif()
+    foreach(word IN LISTS own)
+      if(NOT word IN_LIST words)
+        list(REMOVE_ITEM own ${word})
+      endif()
+    endforeach()
+  endforeach()
+  set(own_asked ${own})
+  if(platform_control_flow_also_marked)
+    list(REMOVE_ITEM own_asked ${platform_control_flow_also_marked})
+  endif()
+  list(APPEND carried ${own_asked})
+
+  # The link keeps a property only where every object carries it.
+  control_flow_common_to("${RUNTIME}" "${own}" kept)
+  control_flow_of("${program_listing}" in_note)
+  list(SORT kept)
+  list(SORT in_note)
+  if(NOT "${kept}" STREQUAL "${in_note}")
+    list(JOIN kept ", " kept)
+    list(JOIN in_note ", " in_note)
+    message("${PROGRAM}'s property note carries '${in_note}', where its own objects and its runtime have '${kept}' in common")
+    list(APPEND lacks_or_unasked "the link's control-flow protection")
+  endif()
+  list(REMOVE_DUPLICATES reasons)
+  foreach(reason IN LISTS reasons)
+    message(STATUS "Dropped by the link: ${reason}")
+  endforeach()
 endif()
 
-if(lacks OR unlisted)
+set(lacks)
+foreach(property IN LISTS ASKED)
+  if(NOT property IN_LIST carried)
+    list(APPEND lacks ${property})
+  endif()
+endforeach()
+set(unasked)
+foreach(property IN LISTS carried)
+  if(NOT property IN_LIST ASKED)
+    list(APPEND unasked ${property})
+  endif()
+endforeach()
+list(APPEND lacks ${lacks_or_unasked})
+if(lacks OR unasked)
   list(JOIN lacks ", " lacks)
-  list(JOIN unlisted ", " unlisted)
-  message("${PROGRAM} lacks: ${lacks}\n${PROGRAM} carries, unlisted in the facts of ${EXPECTED}: ${unlisted}")
-  message(FATAL_ERROR "The program is not hardened as the facts of ${EXPECTED} say")
+  list(JOIN unasked ", " unasked)
+  message("${PROGRAM} lacks: ${lacks}\n${PROGRAM} carries, unasked: ${unasked}")
+  message(FATAL_ERROR "The program does not carry the hardening its build asks for")
 endif()
