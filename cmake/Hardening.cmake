@@ -16,7 +16,8 @@
 # or OFF, for each option NAME that the user's flags give; and, for each
 # property that the program's hardening check reads, the options that take
 # that one property away again (power_without_PROPERTY_compile_options and
-# _link_options), listed in power_hardening_controls, for the check's
+# _link_options, and power_without_PROPERTY_also, what goes with it),
+# listed in power_hardening_controls, for the check's
 # controls (tests/ProgramChecks.cmake). A target's own options come after
 # the user's flags on the command line, so a control lacks its property
 # whatever the user's flags give. None of it costs the loop any time: it
@@ -72,14 +73,17 @@ function(power_add_hardening name family enabled option kind)
   endif()
 endfunction()
 
-# power_add_hardening_control(PROPERTY [COMPILE OPTIONS...] [LINK OPTIONS...])
+# power_add_hardening_control(PROPERTY [COMPILE OPTIONS...] [LINK OPTIONS...]
+#                             [WITH PROPERTIES...])
 # The options that take the one property PROPERTY, as the hardening check
-# names it, away from a program that carries it.
+# names it, away from a program that carries it, and with it those that
+# need it (WITH).
 macro(power_add_hardening_control property)
-  cmake_parse_arguments(control "" "" "COMPILE;LINK" ${ARGN})
+  cmake_parse_arguments(control "" "" "COMPILE;LINK;WITH" ${ARGN})
   list(APPEND power_hardening_controls ${property})
   set(power_without_${property}_compile_options ${control_COMPILE})
   set(power_without_${property}_link_options ${control_LINK})
+  set(power_without_${property}_also ${control_WITH})
 endmacro()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
@@ -102,8 +106,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   endif()
   if(WIN32)
     # A Windows program's randomised addresses and data that does not run
-    # are binutils' defaults.
-    power_add_hardening_control(DYNAMIC_BASE LINK -Wl,--disable-dynamicbase)
+    # are binutils' defaults; addresses of 64 bits are randomised only where
+    # addresses are.
+    power_add_hardening_control(DYNAMIC_BASE LINK -Wl,--disable-dynamicbase WITH HIGH_ENTROPY_VA)
     power_add_hardening_control(NX_COMPAT LINK -Wl,--disable-nxcompat)
     power_add_hardening_control(HIGH_ENTROPY_VA LINK -Wl,--disable-high-entropy-va)
   else()

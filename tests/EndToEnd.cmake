@@ -63,7 +63,7 @@ else()
   set(discovery_mode POST_BUILD)
 endif()
 gtest_discover_tests(dialogue_test NO_PRETTY_VALUES DISCOVERY_MODE ${discovery_mode}
-                     EXTRA_ARGS ${program_under_test} PROPERTIES TIMEOUT 300 ${wine_fixture})
+                     EXTRA_ARGS ${program_under_test} PROPERTIES TIMEOUT 300 LABELS end-to-end ${wine_fixture})
 # The rows of unwritable outputs may skip themselves where the platform
 # cannot have such an output (Windows, a file size limit); on Linux every
 # one runs, and this test of them all fails where one of them skips itself,

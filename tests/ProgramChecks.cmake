@@ -2,6 +2,11 @@
 # version resource, and a folder reconfigured with a sanitizer's flags.
 # Included by tests/CMakeLists.txt.
 
+# The programs that these tests read, the program and its controls, built
+# alone by the target `programs`, as CI builds each platform on Debian 12.
+add_custom_target(programs)
+add_dependencies(programs power)
+
 # The Windows program says what it is, and which version, in its properties.
 # Controls: the check of another version than the program's, and of the
 # template with its minor and patch numbers swapped, must fail.
@@ -169,8 +174,16 @@ if(POWER_EXPECTED_ARCHITECTURE)
     target_compile_options(${control} PRIVATE ${power_without_${property}_compile_options})
     target_link_options(${control} PRIVATE ${power_runtime_link_options} ${power_without_${property}_link_options})
     power_add_hardening_test(program_control.without_${property} ${control})
+    add_dependencies(programs ${control})
+    set(lacked)
+    foreach(asked_property IN LISTS asked)
+      if(asked_property STREQUAL property OR asked_property IN_LIST power_without_${property}_also)
+        list(APPEND lacked ${asked_property})
+      endif()
+    endforeach()
+    list(JOIN lacked ", " lacked)
     set_tests_properties(program_control.without_${property} PROPERTIES PASS_REGULAR_EXPRESSION
-                         "${control}[^\n]* lacks: ${property}\n[^\n]* carries, unasked: \n")
+                         "${control}[^\n]* lacks: ${lacked}\n[^\n]* carries, unasked: \n")
   endforeach()
 
   # The user's own flag for each option, and its opposite: the program

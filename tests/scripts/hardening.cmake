@@ -74,11 +74,17 @@ endfunction()
 
 # main's own stack protector: the call of its check, which the disassembly
 # names, but where calls go through the GOT (MIPS): there the objects'
-# relocations name it.
+# relocations name it. LLVM's objdump names a function to disassemble by
+# another option than GNU's.
+read_with("${OBJDUMP}" --version)
+set(disassemble_main --disassemble=main)
+if(output MATCHES "LLVM")
+  set(disassemble_main --disassemble-symbols=main)
+endif()
 if(platform_calls_through_got)
-  read_with("${OBJDUMP}" --disassemble=main --reloc ${OBJECTS})
+  read_with("${OBJDUMP}" ${disassemble_main} --reloc ${OBJECTS})
 else()
-  read_with("${OBJDUMP}" --disassemble=main "${PROGRAM}")
+  read_with("${OBJDUMP}" ${disassemble_main} "${PROGRAM}")
 endif()
 if(NOT output MATCHES "<main>:")
   message(FATAL_ERROR "objdump finds no main in ${PROGRAM}")

@@ -21,7 +21,7 @@ if(CMAKE_CXX_COMPILER MATCHES "clang")
   set(CMAKE_CXX_COMPILER_TARGET ${triplet})
   # The target's own binutils, which link the program too: LLVM's strip
   # cannot read every static program that GNU ld makes for RISC-V.
-  foreach(tool IN ITEMS strip objcopy readelf nm)
+  foreach(tool IN ITEMS strip objcopy objdump readelf nm)
     string(TOUPPER "${tool}" name)
     set(CMAKE_${name} ${triplet}-${tool} CACHE FILEPATH "")
   endforeach()
