@@ -97,8 +97,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   power_add_hardening(BRANCH_PROTECTION "-mbranch-protection=[a-z+-]+" "-mbranch-protection=standard"
                       -mbranch-protection=standard COMPILE)
   if(POWER_TAKES_CF_PROTECTION OR DEFINED power_hardening_users_CF_PROTECTION)
-    power_add_hardening_control(IBT COMPILE -fcf-protection=return)
-    power_add_hardening_control(SHSTK COMPILE -fcf-protection=branch)
+    # GCC 14 adds up the kinds that its -fcf-protection options name, but
+    # for none.
+    power_add_hardening_control(IBT COMPILE -fcf-protection=none -fcf-protection=return)
+    power_add_hardening_control(SHSTK COMPILE -fcf-protection=none -fcf-protection=branch)
   endif()
   if(POWER_TAKES_BRANCH_PROTECTION OR DEFINED power_hardening_users_BRANCH_PROTECTION)
     power_add_hardening_control(BTI COMPILE -mbranch-protection=pac-ret)

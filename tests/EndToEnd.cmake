@@ -1,5 +1,6 @@
-# The program end to end, as a separate process through real pipes, and one
-# row under memcheck. Included by tests/CMakeLists.txt.
+# The program end to end, as a separate process through real pipes, one row
+# under memcheck, and one by the program of a folder reconfigured with a
+# sanitizer's flags. Included by tests/CMakeLists.txt.
 
 # The end-to-end tests start the program as a child process through POSIX
 # calls, so they are always a program of the host: in a cross build they come
@@ -88,6 +89,19 @@ endif()
 # One row of the table, run by the tests below on other builds of the
 # program: under memcheck, and from the package.
 set(plain_row Inputs/Dialogue.WritesExactlyTheseBytes/one_line)
+
+# A folder that a user configures plainly and then again with a sanitizer's
+# flags must not keep the static link that the first configure found: the
+# sanitizers' runtime does not start in a static program. A build of its own
+# with this compiler, so only where the program is linked statically here.
+if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME program.reconfigured_with_sanitizers
+           COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/reconfigured" -D "CXX=${CMAKE_CXX_COMPILER}"
+                   -D "GENERATOR=${CMAKE_GENERATOR}" -D "DIALOGUE_TEST=$<TARGET_FILE:dialogue_test>"
+                   -D "ROW=${plain_row}" -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/reconfigure.cmake")
+  set_tests_properties(program.reconfigured_with_sanitizers PROPERTIES TIMEOUT 600)
+endif()
 
 # memcheck runs on the program linked with the shared runtime, where the
 # program itself has none: in a static program valgrind cannot replace

@@ -1,6 +1,5 @@
-# What the program itself must be: its architecture, its link, its Windows
-# version resource, and a folder reconfigured with a sanitizer's flags.
-# Included by tests/CMakeLists.txt.
+# What the program itself must be: its architecture, its link, its hardening
+# and its Windows version resource. Included by tests/CMakeLists.txt.
 
 # The programs that these tests read, the program and its controls, built
 # alone by the target `programs`, as CI builds each platform on Debian 12.
@@ -34,19 +33,6 @@ if(WIN32)
                        "power\\.exe[\n ]+has[\n ]+no[\n ]+fixed[\n ]+version[\n ]+1\\.0\\.1")
   set_tests_properties(program_control.version_resource_swapped_template PROPERTIES PASS_REGULAR_EXPRESSION
                        "power\\.res[\n ]+has[\n ]+no[\n ]+fixed[\n ]+version[\n ]+2\\.4\\.7")
-endif()
-
-# A folder that a user configures plainly and then again with a sanitizer's
-# flags must not keep the static link that the first configure found: the
-# sanitizers' runtime does not start in a static program. A build of its own
-# with this compiler, so only where the program is linked statically here.
-if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_test(NAME program.reconfigured_with_sanitizers
-           COMMAND "${CMAKE_COMMAND}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                   -D "SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/reconfigured" -D "CXX=${CMAKE_CXX_COMPILER}"
-                   -D "GENERATOR=${CMAKE_GENERATOR}" -D "DIALOGUE_TEST=$<TARGET_FILE:dialogue_test>"
-                   -D "ROW=${plain_row}" -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/reconfigure.cmake")
-  set_tests_properties(program.reconfigured_with_sanitizers PROPERTIES TIMEOUT 600)
 endif()
 
 # The program is for the architecture that the configuration promises, of
