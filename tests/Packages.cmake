@@ -56,7 +56,7 @@ if(POWER_PACKAGE_TESTS)
       list(APPEND package_options -D "RPM=${POWER_RPM}" -D "RPM2CPIO=${POWER_RPM2CPIO}"
            -D "RPM_ARCHITECTURE=${CPACK_RPM_PACKAGE_ARCHITECTURE}"
            -D "RPM_CONTENTS=${rpm_contents}" -D "CLANG=${POWER_CLANG_FOR_BYTE_ORDER}"
-           -D "READELF=${CMAKE_READELF}")
+           -D "READELF=${CMAKE_READELF}" -D "CXX=${CMAKE_CXX_COMPILER}\\;${compiler_target_option}")
       math(EXPR program_bits "${CMAKE_SIZEOF_VOID_P} * 8")
       list(APPEND package_options -D "PROGRAM_BITS=${program_bits}")
       # rpmlint too, where it is installed: its filters differ with the link.

@@ -7,6 +7,7 @@
 #        [-D LINTIAN=lintian]
 #        [-D RPM=rpm -D RPM2CPIO=rpm2cpio -D RPM_ARCHITECTURE=x86_64
 #         -D "RPM_CONTENTS=usr/bin/power;..." -D PROGRAM_BITS=64 -D CLANG=clang -D READELF=readelf
+#         -D "CXX=g++;--target=..."
 #         [-D RPMLINT=rpmlint -D RPMLINT_CONFIG=.../rpmlint.toml]]]
 #       [-D "STAGING_SCRIPTS=script.cmake;..."] -P package.cmake
 # Makes the packages in SCRATCH, with STAGING_SCRIPTS, where given, in place
@@ -27,8 +28,9 @@
 # too: its payload taken out whole by rpm2cpio and unpacked, it holds exactly
 # RPM_CONTENTS, its program passes the row, and its fields name
 # RPM_ARCHITECTURE, which rpm's own platforms must know as one for a
-# PROGRAM_BITS-bit program of TRIPLET, and which CLANG must take as a target
-# of the byte order that READELF reads in the program's ELF header; for a
+# PROGRAM_BITS-bit program of TRIPLET, whose instruction set is the baseline
+# of the compiler CXX, and which CLANG must take as a target of the byte
+# order that READELF reads in the program's ELF header; for a
 # STATIC program, they name no library. With RPMLINT, rpmlint finds nothing
 # in it.
 
@@ -250,6 +252,25 @@ string(REGEX MATCH "^[^ ]*" bits "${platform}")
 if(NOT bits STREQUAL PROGRAM_BITS OR NOT hard_float STREQUAL triplet_hard_float)
   message(FATAL_ERROR "rpm knows no ${PROGRAM_BITS}-bit platform ${RPM_ARCHITECTURE} for ${TRIPLET}: "
                       "its table gives '${platform}'")
+endif()
+# Its instruction set, as rpm's table chooses it for a build of the platform,
+# must be the one that the compiler builds for by default, which then defines
+# the same macros with those options as without them: i686 for Debian's i386,
+# where rpm's i386 is the 80386.
+string(REGEX MATCHALL "-m(arch|cpu|fpu|float-abi)=[^ ]+" instruction_set "${platform}")
+if(instruction_set)
+  execute_process(COMMAND ${CXX} -dM -E -x c++ /dev/null OUTPUT_VARIABLE default_macros
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CXX} ${instruction_set} -dM -E -x c++ /dev/null OUTPUT_VARIABLE platform_macros
+                  COMMAND_ERROR_IS_FATAL ANY)
+  # -march also tunes for its CPU where no -mtune is given, which changes
+  # no instruction.
+  string(REGEX REPLACE "#define __tune_[^\n]*\n" "" default_macros "${default_macros}")
+  string(REGEX REPLACE "#define __tune_[^\n]*\n" "" platform_macros "${platform_macros}")
+  if(NOT default_macros STREQUAL platform_macros)
+    message(FATAL_ERROR "rpm's platform ${RPM_ARCHITECTURE} builds with '${instruction_set}', "
+                        "which is not the baseline of ${CXX}")
+  endif()
 endif()
 set(rpm "${SCRATCH}/made/${rpm_package}")
 set(rpm_root "${SCRATCH}/rpm")
