@@ -14,8 +14,9 @@ if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
   endif()
   # The tests of `filter` on the emulator's CPU for `cpu` of the table, which
   # pass only where the choice and pow's two rows ran and pow chose the copy
-  # that the table names, on an x86 CPU of the family and model that the
-  # table gives `signed_by`.
+  # that the table names, on the CPU that the table gives `signed_by`, as
+  # the test itself reads it: an x86 CPU of its family and model, and
+  # elsewhere one that reads as its `reads:` says.
   function(power_add_cpu_row test cpu filter signed_by)
     # An x86 CPU's name alone may be the wrong one, so every x86 row names
     # the family and model it means.
@@ -27,38 +28,49 @@ if(POWER_EMULATED_CPU_TESTS AND NOT WIN32)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "POWER_EXPECTED_POW_COPY=${power_cpu_${cpu}_expected_copy}"
                                             TIMEOUT 300)
     set(chose "pow chose ${power_cpu_${cpu}_expected_copy}, as expected")
-    if(DEFINED power_cpu_${signed_by}_family)
+    if(power_architecture STREQUAL "x86")
       string(APPEND chose ", on family ${power_cpu_${signed_by}_family}, model ${power_cpu_${signed_by}_model}\n")
+    else()
+      string(APPEND chose ", reading \"${power_cpu_${signed_by}_reads}\"\n")
     endif()
     power_require_tests_run(${test} 3 "${chose}")
   endfunction()
   set(pow_rows "Dispatch.*:Builds/Power.*/pow")
   set(baseline_cpu)
-  set(signed_cpus)
+  set(emulated_cpus)
   foreach(cpu IN LISTS power_cpu_rows)
     if(DEFINED power_cpu_${cpu}_qemu)
       power_add_cpu_row(emulated_cpu.${cpu} ${cpu} "${pow_rows}" ${cpu})
       if(power_cpu_${cpu}_expected_copy STREQUAL "baseline" AND NOT baseline_cpu)
         set(baseline_cpu ${cpu})
       endif()
-      if(DEFINED power_cpu_${cpu}_signature)
-        list(APPEND signed_cpus ${cpu})
-      endif()
+      list(APPEND emulated_cpus ${cpu})
     endif()
   endforeach()
   # Controls, which must fail: a row whose choice passed on a CPU that a row
-  # above runs, but whose pow rows did not run; and a row that names the
-  # family and model of another CPU than the one it runs.
+  # above runs, but whose pow rows did not run; and a row that names another
+  # CPU, by its family and model or what it reads, than the one it runs.
   if(baseline_cpu)
     power_add_cpu_row(emulated_cpu_control.without_pow_rows ${baseline_cpu} "Dispatch.*" ${baseline_cpu})
     set_tests_properties(emulated_cpu_control.without_pow_rows PROPERTIES WILL_FAIL TRUE)
   endif()
-  list(POP_FRONT signed_cpus signed_cpu)
-  foreach(other IN LISTS signed_cpus)
-    if(NOT power_cpu_${other}_signature STREQUAL power_cpu_${signed_cpu}_signature)
-      power_add_cpu_row(emulated_cpu_control.other_signature ${signed_cpu} "${pow_rows}" ${other})
-      set_tests_properties(emulated_cpu_control.other_signature PROPERTIES WILL_FAIL TRUE)
+  set(shown reads)
+  if(power_architecture STREQUAL "x86")
+    set(shown signature)
+  endif()
+  list(POP_FRONT emulated_cpus first_cpu)
+  foreach(other IN LISTS emulated_cpus)
+    if(NOT power_cpu_${other}_${shown} STREQUAL power_cpu_${first_cpu}_${shown})
+      power_add_cpu_row(emulated_cpu_control.other_cpu ${first_cpu} "${pow_rows}" ${other})
+      set_tests_properties(emulated_cpu_control.other_cpu PROPERTIES WILL_FAIL TRUE)
       break()
+    endif()
+  endforeach()
+  # A row for every CPU of the table that the emulator can be.
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(cpu IN LISTS power_cpu_rows)
+    if(DEFINED power_cpu_${cpu}_qemu AND NOT "emulated_cpu.${cpu}" IN_LIST tests)
+      message(FATAL_ERROR "The CPU ${cpu} of ${power_cpu_table}, which the emulator can be, has no row")
     endif()
   endforeach()
 endif()

@@ -10,8 +10,9 @@
 // the hardware, rather than with the checks that pow makes.
 std::string copy_the_cpu_calls_for();
 
-// Which CPU this is, as ", on family F, model M" by CPUID's numbers as
-// Intel's and AMD's manuals combine them, so that an emulated row shows it
-// ran the CPU it is named after; "" where the architecture has no such
-// numbers.
-std::string cpu_signature();
+// Which CPU this is, as the test itself reads it, so that an emulated row
+// shows that it ran the CPU it is named after: on x86 ", on family F,
+// model M", by CPUID's numbers as Intel's and AMD's manuals combine them;
+// elsewhere ", reading \"WORDS\"", what it reads of the CPU in the words of
+// its architecture's table of CPUs (reads:).
+std::string cpu_as_read();

@@ -161,7 +161,7 @@ TEST(Dispatch, ChoosesTheCopyTheCpuCallsFor) {
     // What the emulated CPU's test looks for, so that an expectation lost on
     // the way fails there.
     if (chosen_pow_copy().name == std::string(expected)) {
-      std::cout << "pow chose " << expected << ", as expected" << cpu_signature() << "\n";
+      std::cout << "pow chose " << expected << ", as expected" << cpu_as_read() << "\n";
     }
   }
 }

@@ -4,10 +4,16 @@
 
 #include <string>
 
-std::string copy_the_cpu_calls_for() {
-  // The NEON bit of the kernel's hardware capabilities.
+namespace {
+
+// The NEON bit of the kernel's hardware capabilities.
+bool has_neon() {
   constexpr unsigned long neon = 1UL << 12U;
-  return (getauxval(AT_HWCAP) & neon) != 0 ? "neon" : "baseline";
+  return (getauxval(AT_HWCAP) & neon) != 0;
 }
 
-std::string cpu_signature() { return ""; }
+}  // namespace
+
+std::string copy_the_cpu_calls_for() { return has_neon() ? "neon" : "baseline"; }
+
+std::string cpu_as_read() { return has_neon() ? R"(, reading "neon")" : R"(, reading "")"; }

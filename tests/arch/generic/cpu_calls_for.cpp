@@ -4,4 +4,4 @@
 
 std::string copy_the_cpu_calls_for() { return "baseline"; }
 
-std::string cpu_signature() { return ""; }
+std::string cpu_as_read() { return R"(, reading "")"; }

@@ -4,10 +4,16 @@
 
 #include <string>
 
-std::string copy_the_cpu_calls_for() {
-  // The vector facility bit of the kernel's hardware capabilities.
+namespace {
+
+// The vector facility bit of the kernel's hardware capabilities.
+bool has_vector() {
   constexpr unsigned long vector_facility = 1UL << 11U;
-  return (getauxval(AT_HWCAP) & vector_facility) != 0 ? "vector" : "baseline";
+  return (getauxval(AT_HWCAP) & vector_facility) != 0;
 }
 
-std::string cpu_signature() { return ""; }
+}  // namespace
+
+std::string copy_the_cpu_calls_for() { return has_vector() ? "vector" : "baseline"; }
+
+std::string cpu_as_read() { return has_vector() ? R"(, reading "vector")" : R"(, reading "")"; }

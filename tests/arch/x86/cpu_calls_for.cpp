@@ -75,7 +75,7 @@ std::string copy_the_cpu_calls_for() {
   return sse4_1 ? "sse4_1" : "baseline";
 }
 
-std::string cpu_signature() {
+std::string cpu_as_read() {
   const unsigned eax = cpuid(1).eax;
   unsigned family = (eax >> 8U) & 0xFU;
   unsigned model = (eax >> 4U) & 0xFU;
