@@ -93,6 +93,36 @@ readme_install_lines() {
   printf '%s\n' "${lines[@]}"
 }
 
+# The fenced `sh` block of the file given whose first line is '# NAME', as
+# written there, comment line included; fails where the file has none.
+document_recipe() {
+  local file="$1" name="$2" block
+  block="$(awk -v name="# $name" '
+    /^```sh$/ { inside = 1; first = 1; next }
+    /^```$/ { if (taken) exit; inside = 0; next }
+    inside && first { first = 0; taken = ($0 == name) }
+    inside && taken { print }' "$file")"
+  if [[ -z "$block" ]]; then
+    echo "$file has no recipe '$name': a block of sh whose first line is '# $name'" >&2
+    return 1
+  fi
+  printf '%s\n' "$block"
+}
+
+# The GNU triplets of the cross platforms' compilers, one a line, as each
+# Linux toolchain file names it (its Debian package is g++-TRIPLET).
+cross_triplets() {
+  local toolchain triplet
+  for toolchain in $(grep -l 'debian-linux.cmake' cmake/toolchains/*.cmake); do
+    triplet="$(sed -n 's/^set(triplet \([a-z0-9_]*-[a-z0-9_-]*\))$/\1/p' "$toolchain")"
+    if [[ -z "$triplet" ]]; then
+      echo "$toolchain names no GNU triplet, so no cross compiler to install" >&2
+      return 1
+    fi
+    echo "$triplet"
+  done
+}
+
 # Runs each of the install lines in the file given, with the command after
 # it in front (chroot into a root, say), each question answered yes as a
 # user would.

@@ -140,7 +140,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
       endif()
     endblock()
   endif()
-  power_add_hardening_control(checked_calls COMPILE -U_FORTIFY_SOURCE)
+  # The preprocessor takes what -Wp gives it after the compiler's own -D and
+  # -U, so only -Wp undoes a -Wp,-D_FORTIFY_SOURCE (Fedora's flags).
+  power_add_hardening_control(checked_calls COMPILE -Wp,-U_FORTIFY_SOURCE)
 endif()
 
 # Gives `target` the hardening options: to compile its sources, and, for a
