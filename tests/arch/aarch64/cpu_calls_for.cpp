@@ -26,5 +26,6 @@ std::string copy_the_cpu_calls_for() { return sve_vector_bits() == 512 ? "sve512
 
 std::string cpu_as_read() {
   const std::uint64_t bits = sve_vector_bits();
-  return bits == 0 ? R"(, reading "")" : R"(, reading "sve vector-bits=)" + std::to_string(bits) + R"(")";
+  return bits == 0 ? R"(, reading "")"
+                   : R"(, reading "sve vector-bits=)" + std::to_string(bits) + R"(")";
 }

@@ -36,5 +36,6 @@ std::string copy_the_cpu_calls_for() {
 
 std::string cpu_as_read() {
   const unsigned long bits = vector_bits();
-  return bits == 0 ? R"(, reading "")" : R"(, reading "v vector-bits=)" + std::to_string(bits) + R"(")";
+  return bits == 0 ? R"(, reading "")"
+                   : R"(, reading "v vector-bits=)" + std::to_string(bits) + R"(")";
 }
