@@ -125,70 +125,40 @@ set(power_no_vectorisation "$<${gnu}:-fno-tree-vectorize>" "$<${clang}:SHELL:-ml
 # exponent 10 to 90 times slower. -O3 comes after those flags, so it is the
 # one that counts.
 set(power_loop_optimisation "$<$<AND:${gnu_or_clang},$<NOT:$<CONFIG:Debug>>>:-O3>")
-# The speed check's controls, each a build that the check must reject
-# (bench/CMakeLists.txt runs them):
-# - `copies-without-options`: every copy, and the limit built for it,
-#   without its options, multiplying as the scalar code of the
-#   architecture's baseline does: about 10 times the limit;
-# - `quarter-partial-products`: every copy with a quarter of its partial
-#   products, 1.5 to 4.5 times its limit on Zen 2 to 5 and Intel's cores
-#   (half would not show on Zen 2, which needs no more than four
-#   multiplications in flight);
-# - `copies-and-a-half`: every copy doing half its work again
-#   (bench/controls/), 1.5 times its limit on any CPU;
-# - `limits-and-a-half`: the limits doing half their work again, so that pow
-#   takes 0.67 times this CPU's limit, which nothing should beat;
-# - `later-choice`: pow choosing a copy from 2^18 on, past the check's row
-#   at 2^17, and `earlier-choice`: from 2^11, short of its row at 2^12.
-set(POWER_SPEED_CONTROL "none" CACHE STRING "A fault that the speed check must reject, for its controls alone")
-set_property(CACHE POWER_SPEED_CONTROL PROPERTY STRINGS none copies-without-options quarter-partial-products
-                                                      copies-and-a-half limits-and-a-half later-choice earlier-choice)
-get_property(power_speed_controls CACHE POWER_SPEED_CONTROL PROPERTY STRINGS)
-if(NOT POWER_SPEED_CONTROL IN_LIST power_speed_controls)
-  message(FATAL_ERROR "POWER_SPEED_CONTROL is ${POWER_SPEED_CONTROL}, not one of: ${power_speed_controls}")
-endif()
-list(REMOVE_ITEM power_speed_controls none)
-if(POWER_SPEED_CONTROL STREQUAL "later-choice")
-  target_compile_definitions(power_pow PRIVATE "POWER_EXPONENT_WORTH_A_CHOICE=(1 << 18)")
-elseif(POWER_SPEED_CONTROL STREQUAL "earlier-choice")
-  target_compile_definitions(power_pow PRIVATE "POWER_EXPONENT_WORTH_A_CHOICE=(1 << 11)")
-endif()
 function(power_add_copy name partial_products)
   cmake_parse_arguments(PARSE_ARGV 2 copy "" "WIDEST_MULTIPLY_BYTES;UNROLLED_BODIES" "")
-  set(power_copy_partial_products_${name} ${partial_products} PARENT_SCOPE)
-  if(POWER_SPEED_CONTROL STREQUAL "copies-without-options")
-    set(copy_UNPARSED_ARGUMENTS)
-    set(copy_WIDEST_MULTIPLY_BYTES 4)
-  elseif(POWER_SPEED_CONTROL STREQUAL "quarter-partial-products")
-    math(EXPR partial_products "(${partial_products} + 3) / 4")
-  endif()
   if(NOT copy_WIDEST_MULTIPLY_BYTES)
     message(FATAL_ERROR "power_add_copy(${name}): WIDEST_MULTIPLY_BYTES is missing")
   endif()
-  set(copy_source src/pow_copy.cpp)
-  if(POWER_SPEED_CONTROL STREQUAL "copies-and-a-half")
-    set(copy_source bench/controls/pow_copy_and_a_half.cpp)
-  endif()
-  set(copy power_copy_${name})
-  add_library(${copy} OBJECT ${copy_source})
-  target_include_directories(${copy} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_architecture_dir}"
-                                             "${power_generated_headers}")
-  power_set_standard_and_warnings(${copy})
-  power_harden(${copy})
-  target_compile_definitions(${copy} PRIVATE POWER_COPY_FUNCTION=pow_${name})
-  power_loop_options(loop_options ${partial_products} ${copy_UNROLLED_BODIES})
-  target_compile_options(${copy} PRIVATE ${power_loop_optimisation} ${loop_options}
-                                         ${copy_UNPARSED_ARGUMENTS})
+  power_build_copy(power_copy_${name} ${name} "${PROJECT_SOURCE_DIR}/src/pow_copy.cpp" ${partial_products}
+                   "${copy_UNROLLED_BODIES}" ${copy_UNPARSED_ARGUMENTS})
+  target_sources(power_pow PRIVATE $<TARGET_OBJECTS:power_copy_${name}>)
+  set(power_copies ${power_copies} ${name} PARENT_SCOPE)
+  set(power_copy_partial_products_${name} ${partial_products} PARENT_SCOPE)
+  set(power_copy_unrolled_bodies_${name} "${copy_UNROLLED_BODIES}" PARENT_SCOPE)
+  set(power_copy_options_${name} ${copy_UNPARSED_ARGUMENTS} PARENT_SCOPE)
+  set(power_copy_widest_multiply_bytes_${name} ${copy_WIDEST_MULTIPLY_BYTES} PARENT_SCOPE)
+endfunction()
+
+# power_build_copy(TARGET NAME SOURCE PARTIAL_PRODUCTS UNROLLED_BODIES [OPTION...])
+# The object library TARGET: the copy pow_NAME built from SOURCE, the loop
+# of src/pow_copy.cpp, as power_add_copy describes. UNROLLED_BODIES may be
+# empty.
+function(power_build_copy target name source partial_products unrolled_bodies)
+  add_library(${target} OBJECT "${source}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${power_architecture_dir}"
+                                               "${power_generated_headers}")
+  power_set_standard_and_warnings(${target})
+  power_harden(${target})
+  target_compile_definitions(${target} PRIVATE POWER_COPY_FUNCTION=pow_${name})
+  power_loop_options(loop_options ${partial_products} ${unrolled_bodies})
+  target_compile_options(${target} PRIVATE ${power_loop_optimisation} ${loop_options} ${ARGN})
   # GCC for 64-bit Windows cannot align the stack to more than 16 bytes, yet
   # it may spill a 32- or 64-byte register with an aligned move, which then
   # faults (GCC bug 54412); the assembler writes every such move unaligned.
   if(WIN32)
-    target_compile_options(${copy} PRIVATE "$<${gnu}:-Wa,-muse-unaligned-vector-move>")
+    target_compile_options(${target} PRIVATE "$<${gnu}:-Wa,-muse-unaligned-vector-move>")
   endif()
-  target_sources(power_pow PRIVATE $<TARGET_OBJECTS:${copy}>)
-  set(power_copies ${power_copies} ${name} PARENT_SCOPE)
-  set(power_copy_options_${name} ${copy_UNPARSED_ARGUMENTS} PARENT_SCOPE)
-  set(power_copy_widest_multiply_bytes_${name} ${copy_WIDEST_MULTIPLY_BYTES} PARENT_SCOPE)
 endfunction()
 
 # Writes pow_copies.def, which lists the copies for the code, one

@@ -60,17 +60,16 @@ const PowCopy& chosen_pow_copy() {
   return chosen;
 }
 
+namespace {
+
 // Below this exponent the copy that suits every CPU is done in a few
 // microseconds, sooner than the CPU could be asked which copy suits it best,
-// so the question is left to the exponents where the answer counts. One of
-// the speed check's controls builds pow with a later one, which the check
-// must reject (cmake/LoopCopies.cmake).
-#ifndef POWER_EXPONENT_WORTH_A_CHOICE
-#define POWER_EXPONENT_WORTH_A_CHOICE (1 << 16)  // NOLINT(cppcoreguidelines-macro-usage)
-#endif
+// so the question is left to the exponents where the answer counts.
+constexpr std::int32_t exponent_worth_a_choice = 1 << 16;
+
+}  // namespace
 
 std::int32_t pow(std::int32_t base, std::int32_t exponent) {
-  constexpr std::int32_t exponent_worth_a_choice = POWER_EXPONENT_WORTH_A_CHOICE;
   if (exponent < exponent_worth_a_choice) {
     return copies.back().power(base, exponent);
   }
