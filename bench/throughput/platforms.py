@@ -24,23 +24,28 @@ def all_platforms(source_dir):
 
 def preset_platforms(source_dir):
     """Each configure preset that promises an architecture, POWER_EXPECTED_ARCHITECTURE, with
-    that platform, in the order of CMakePresets.json. A preset takes a variable from the
-    first of its parents that has it, unless it sets it itself, as CMake does."""
+    that platform, in the order of CMakePresets.json, but for the static checks' presets,
+    whose code is that of the configuration they inherit. A preset takes a field's variable
+    from the first of its parents that has it, unless it sets it itself, and a value's
+    $env{NAME} from its environment, as CMake does."""
     presets = {preset["name"]: preset for preset in
                json.loads((source_dir / "CMakePresets.json").read_text())["configurePresets"]}
 
-    def variables(name):
+    def resolved(name, field):
         preset = presets[name]
         parents = preset.get("inherits", [])
-        resolved = {}
+        values = {}
         for parent in reversed([parents] if isinstance(parents, str) else parents):
-            resolved.update(variables(parent))
-        resolved.update(preset.get("cacheVariables", {}))
-        return resolved
+            values.update(resolved(parent, field))
+        values.update(preset.get(field, {}))
+        return values
 
     platforms = {}
     for name, preset in presets.items():
-        platform = variables(name).get("POWER_EXPECTED_ARCHITECTURE")
-        if platform and not preset.get("hidden"):
+        variables = resolved(name, "cacheVariables")
+        environment = resolved(name, "environment")
+        platform = re.sub(r"\$env\{(\w+)\}", lambda match: environment.get(match.group(1), ""),
+                          variables.get("POWER_EXPECTED_ARCHITECTURE", ""))
+        if platform and not preset.get("hidden") and "CMAKE_CXX_CLANG_TIDY" not in variables:
             platforms[name] = platform
     return platforms
