@@ -8,7 +8,7 @@
 failing_default_workflow="the default workflow fails"
 no_emulated_cpu="No emulated CPU tests the choice of copy"
 glibc_hiding="The build tests glibc hiding"
-different_packages="made different packages"
+different_packages="control/source-root/build-packages/packages/power"
 
 # Runs the command given as root in the Debian 13 root folder that
 # DEBIAN_13_ROOT names, with the environment that CI gives its jobs.
