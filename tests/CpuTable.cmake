@@ -19,12 +19,17 @@
 #                check-throughput; `llvm NAME:` for those of LLVM's
 #                architecture NAME alone, where the folder serves several
 
-# Reads `table` into power_cpu_rows, the CPUs' names, and
-# power_cpu_<CPU>_<FIELD> for each field but llvm's, which is
-# check-throughput's alone; `expected_copy` of each CPU is the copy that
-# this build's pow must choose there, among `copies`, and `family` and
-# `model` are its signature's numbers, where it has one. The configure step
-# fails on a table that it cannot read.
+# As a script (below), it holds to the project's policies itself.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+
+# Reads `table` into power_cpu_rows, the CPUs' names, power_cpu_<CPU>_<FIELD>
+# for each field, with `llvm NAME:` as llvm_NAME, and power_cpu_<CPU>_fields,
+# the fields it gives; `expected_copy` of each CPU is the copy that this
+# build's pow must choose there, among `copies` (where given), and `family`
+# and `model` are its signature's numbers, where it has one. Fails on a
+# table that it cannot read.
 function(power_read_cpu_table table copies)
   file(READ "${table}" text)
   string(REGEX REPLACE "\n#[^\n]*" "" text "\n${text}")
@@ -45,19 +50,19 @@ function(power_read_cpu_table table copies)
         message(FATAL_ERROR "${table} names the CPU ${cpu} twice")
       endif()
       list(APPEND rows ${cpu})
-      foreach(field IN LISTS fields)
-        unset(power_cpu_${cpu}_${field})
-      endforeach()
+      set(power_cpu_${cpu}_fields)
     elseif("${cpu}" STREQUAL "")
       message(FATAL_ERROR "${table} has a line outside a CPU's stanza, which begins with cpu: NAME: '${line}'")
-    elseif(line MATCHES "^llvm( [a-z0-9_]+)?:")
-      continue()
-    elseif(line MATCHES "^([a-z]+): *(.*)$" AND CMAKE_MATCH_1 IN_LIST fields)
-      set(field ${CMAKE_MATCH_1})
-      string(STRIP "${CMAKE_MATCH_2}" value)
-      if(DEFINED power_cpu_${cpu}_${field})
+    elseif(line MATCHES "^(llvm( [a-z0-9_]+)?|[a-z]+): *(.*)$")
+      string(REPLACE " " "_" field "${CMAKE_MATCH_1}")
+      string(STRIP "${CMAKE_MATCH_3}" value)
+      if(NOT field IN_LIST fields AND NOT field MATCHES "^llvm")
+        message(FATAL_ERROR "${table}, of the CPU ${cpu}, has a line of no field it knows: '${line}'")
+      endif()
+      if(field IN_LIST power_cpu_${cpu}_fields)
         message(FATAL_ERROR "${table} gives the CPU ${cpu} two fields ${field}")
       endif()
+      list(APPEND power_cpu_${cpu}_fields ${field})
       set(power_cpu_${cpu}_${field} "${value}")
     else()
       message(FATAL_ERROR "${table}, of the CPU ${cpu}, has a line of no field it knows: '${line}'")
@@ -96,22 +101,24 @@ function(power_read_cpu_table table copies)
       unset(power_cpu_${cpu}_family PARENT_SCOPE)
       unset(power_cpu_${cpu}_model PARENT_SCOPE)
     endif()
-    set(expected "${power_cpu_${cpu}_copy}")
-    if(NOT expected IN_LIST copies)
-      set(expected "${power_cpu_${cpu}_fallback}")
-    endif()
-    if(NOT expected IN_LIST copies)
-      message(FATAL_ERROR "${table} gives the CPU ${cpu} the copy '${power_cpu_${cpu}_copy}', which this "
-                          "build does not have (it has ${copies}), and no fallback: a copy of it")
-    endif()
-    set(power_cpu_${cpu}_expected_copy ${expected} PARENT_SCOPE)
-    foreach(field IN LISTS fields)
-      if(DEFINED power_cpu_${cpu}_${field})
-        set(power_cpu_${cpu}_${field} "${power_cpu_${cpu}_${field}}" PARENT_SCOPE)
-      else()
-        unset(power_cpu_${cpu}_${field} PARENT_SCOPE)
+    if(copies)
+      set(expected "${power_cpu_${cpu}_copy}")
+      if(NOT expected IN_LIST copies)
+        set(expected "${power_cpu_${cpu}_fallback}")
       endif()
+      if(NOT expected IN_LIST copies)
+        message(FATAL_ERROR "${table} gives the CPU ${cpu} the copy '${power_cpu_${cpu}_copy}', which this "
+                            "build does not have (it has ${copies}), and no fallback: a copy of it")
+      endif()
+      set(power_cpu_${cpu}_expected_copy ${expected} PARENT_SCOPE)
+    endif()
+    foreach(field IN LISTS fields)
+      unset(power_cpu_${cpu}_${field} PARENT_SCOPE)
     endforeach()
+    foreach(field IN LISTS power_cpu_${cpu}_fields)
+      set(power_cpu_${cpu}_${field} "${power_cpu_${cpu}_${field}}" PARENT_SCOPE)
+    endforeach()
+    set(power_cpu_${cpu}_fields ${power_cpu_${cpu}_fields} PARENT_SCOPE)
   endforeach()
   set(power_cpu_rows ${rows} PARENT_SCOPE)
 endfunction()
@@ -130,6 +137,28 @@ function(power_write_cpu_table_rows file)
   endforeach()
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()
+
+# cmake -D TABLE=tests/arch/NAME/cpus.txt -P tests/CpuTable.cmake
+# prints the table's rows as JSON, a list of each CPU's fields by name
+# ("llvm NAME" for `llvm NAME:`), for check-throughput (bench/throughput/),
+# which takes its models from them.
+if(CMAKE_SCRIPT_MODE_FILE)
+  power_read_cpu_table("${TABLE}" "")
+  set(json "[]")
+  set(index 0)
+  foreach(cpu IN LISTS power_cpu_rows)
+    set(row "{}")
+    string(JSON row SET "${row}" cpu "\"${cpu}\"")
+    foreach(field IN LISTS power_cpu_${cpu}_fields)
+      string(REPLACE "_" " " name "${field}")
+      string(JSON row SET "${row}" "${name}" "\"${power_cpu_${cpu}_${field}}\"")
+    endforeach()
+    string(JSON json SET "${json}" ${index} "${row}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${json}")
+  return()
+endif()
 
 set(power_cpu_table "${CMAKE_CURRENT_SOURCE_DIR}/arch/${power_architecture}/cpus.txt")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${power_cpu_table}")

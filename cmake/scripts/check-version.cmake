@@ -4,6 +4,7 @@
 # names power-X.Y.Z, power_X.Y.Z-1_... or power-X.Y.Z-1.... fails where X.Y.Z
 # is another. First shown a text that names another version, which it must
 # find.
+cmake_minimum_required(VERSION 3.25)
 
 # Each "FILE: NAME" of `text`, from the file named `file`, whose version is
 # not VERSION, added to `differing`.

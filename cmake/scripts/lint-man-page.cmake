@@ -2,6 +2,7 @@
 # The manual page names this version of power in its footer, passes mandoc's
 # strictest lint with nothing to say, and man renders it with no warning from
 # groff.
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS "${PAGE}" footer REGEX "^\\.Os")
 if(NOT footer STREQUAL ".Os power ${VERSION}")
   message(FATAL_ERROR "${PAGE} says '${footer}', not '.Os power ${VERSION}'")

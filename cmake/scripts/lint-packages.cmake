@@ -5,6 +5,7 @@
 # warning fails. What does not apply to this package is answered with the
 # reason: lintian's overrides in the Debian package itself, rpmlint's filters
 # in RPMLINT_CONFIG.
+cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/cpack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/lintian.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/rpmlint.cmake")

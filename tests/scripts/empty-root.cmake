@@ -5,6 +5,7 @@
 # emulator that runs it here, a static program itself). The folder is
 # entered with chroot where the test runs as root, else in a user namespace
 # of the test's own; where neither is allowed, the test is skipped.
+cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 
 file(GLOB program "${PACKAGE_PROGRAM}")

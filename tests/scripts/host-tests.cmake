@@ -4,6 +4,7 @@
 # another: a Release build with the tests, of which only dialogue_test.
 # Cross builds that share BUILD take turns, by a lock in it, so that no two
 # build there at once.
+cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY "${BUILD}")
 file(LOCK "${BUILD}" DIRECTORY GUARD PROCESS TIMEOUT 3600)
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD}" -G "${GENERATOR}"

@@ -33,6 +33,7 @@
 # order that READELF reads in the program's ELF header; for a
 # STATIC program, they name no library. With RPMLINT, rpmlint finds nothing
 # in it.
+cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack.cmake")

@@ -4,6 +4,7 @@
 # may reconfigure one: the second configure must check the link anew, as a
 # sanitizer's runtime does not start in a static program, and the program it
 # builds must pass the end-to-end row ROW.
+cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/row-passes.cmake")
 
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -7,6 +7,7 @@
 # if PACKED says so, as a linker may take the option and ignore it. And
 # nothing of the compiler runtime's CPU model check is linked in, as its
 # constructor would ask the CPU on every start, before any input is read.
+cmake_minimum_required(VERSION 3.25)
 if(NOT EXPECTED)
   message(FATAL_ERROR "POWER_EXPECTED_RUNTIME_LINK is not set: configure with the link that this "
                       "configuration must give, static-pie, static or shared")

@@ -6,6 +6,7 @@
 # and code page of the strings' block. The same is checked of TEMPLATE,
 # configured at a version whose three parts differ and compiled by RC, so
 # that parts given in the wrong order show.
+cmake_minimum_required(VERSION 3.25)
 
 function(utf16_hex variable text)
   string(HEX "${text}" bytes)
