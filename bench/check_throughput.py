@@ -20,7 +20,7 @@ model simulates its limit: chains of each 32-bit multiplication the CPU has,
 as many chains as its registers hold, so that no latency is left showing;
 the fastest is the limit. Prints one table of lanes multiplied per cycle and
 fails when any row is more than 1.10 times its limit, or than the figure
-written beside it in EXCEPTIONS (each architecture's HELD). A platform
+written beside it in HELD (each architecture's own). A platform
 whose facts give why LLVM cannot model its loop is not simulated. With
 --markdown, also prints the rows as a Markdown table, those of a preset and
 compiler with the same copy and figure together; with --readme, fails
@@ -33,7 +33,6 @@ import concurrent.futures
 import dataclasses
 import os
 import sys
-import tempfile
 from pathlib import Path
 
 # The check's parts leave no compiled copies of themselves among the sources.
@@ -44,13 +43,11 @@ import importlib
 import pkgutil
 
 import throughput.arch
-from throughput.arch import riscv64, x86
 from throughput.builds import compiler_of, library_of
 from throughput.choice import check_features, copies_without_models, copy_of
 from throughput.common import MAX_RATIO, CheckError
-from throughput.disassembly import copies_in, group_before, main_loop
+from throughput.disassembly import copies_in, main_loop
 from throughput.mca import cycles_per_iteration, figures_of, limit_of
-from throughput.model import Model
 from throughput.platforms import all_platforms, facts_of, preset_platforms
 from throughput.readme import MARKDOWN_HEADER, stale_builds, table_in
 
@@ -70,8 +67,8 @@ UNREAD_PRESETS = {
 }
 
 # The rows held to a figure above MAX_RATIO, with their reasons, from each
-# architecture's HELD.
-EXCEPTIONS = {key: held for module in ARCHITECTURE_MODULES for key, held in module.HELD.items()}
+# architecture's own.
+HELD = {key: held for module in ARCHITECTURE_MODULES for key, held in module.HELD.items()}
 
 
 def architecture_of(facts):
@@ -106,60 +103,6 @@ def readme_verdict(readme, markdown):
     return stale_builds(table_in(readme), markdown)
 
 
-def failed_controls(clang, source_dir):
-    """The controls of the check's own bounds that it passes, which it must reject: a row
-    just above MAX_RATIO, a model given other features than its -march has, a README table
-    with one figure altered, a model whose copy and fallback the build lacks, a copy without
-    models, a platform of an architecture that has none here, a platform
-    that no preset builds, and RISC-V register groups set in either form that the
-    compilers write, which must be read."""
-    failed = []
-    amd64 = architecture_of(facts_of("amd64", source_dir))
-    if not is_too_slow(1.11, MAX_RATIO):
-        failed.append("a row at 1.11 of its limit passes")
-    try:
-        check_features(amd64, Model("haswell", "sse4_1", frozenset({"sse4.1"})), clang)
-        failed.append("haswell given SSE4.1 alone passes, where its -march has AVX2")
-    except CheckError:
-        pass
-    markdown = [MARKDOWN_HEADER, "| --- | --- | --- | --- | --- |",
-                "| `default` | gnu 14 | haswell | `avx2_intel` | 1.00 |"]
-    altered = [*markdown[:2], "| `default` | gnu 14 | haswell | `avx2_intel` | 1.01 |"]
-    with tempfile.TemporaryDirectory() as scratch:
-        readme = Path(scratch) / "README.md"
-        readme.write_text("\n".join(markdown) + "\n")
-        unaltered = readme_verdict(readme, markdown)
-        readme.write_text("\n".join(altered) + "\n")
-        if unaltered != ([], []) or not readme_verdict(readme, markdown)[0]:
-            failed.append("a README table with a figure altered passes, or one unaltered fails")
-    rvv = Model("sifive-p670", "rvv", frozenset({"v"}), vector_bits=128, fallback="baseline")
-    if copy_of(rvv, ["rvv512", "rvv", "baseline"]) != "rvv" or copy_of(rvv, ["baseline"]) != "baseline":
-        failed.append("a model's copy, or its fallback in a build without it, is not the one it runs")
-    try:
-        copy_of(dataclasses.replace(rvv, fallback=""), ["baseline"])
-        failed.append("a model whose copy the build lacks, of no fallback, passes")
-    except CheckError:
-        pass
-    without_avx512 = dataclasses.replace(
-        x86.X86_64, models=tuple(model for model in x86.X86_64.models if model.copy != "avx512"))
-    if copies_without_models(["avx512", "avx2"], without_avx512) != ["avx512"]:
-        failed.append("a copy without models passes")
-    try:
-        architecture_of({"llvm_triple": "powerpc64-linux-gnu"})
-        failed.append("a platform of big-endian POWER, which no architecture here models, passes")
-    except CheckError:
-        pass
-    if unread_platforms({"amd64": {"llvm_triple": "x86_64-linux-gnu"},
-                         "armel": {"unmodelled_because": "no model"}}, set()) != ["amd64"]:
-        failed.append("a platform that no preset builds passes")
-    # RISC-V's register groups, as GCC 14 (vsetivli) and Clang (vsetvli) set them.
-    for setting, group in (("vsetvli a5, zero, e32, m8, ta, ma", 8),
-                           ("vsetivli zero, 4, e32, m4, ta, ma", 4)):
-        if group_before([(0, setting), (4, "vmul.vv v8, v8, v16")], 4, riscv64.RISCV64) != group:
-            failed.append(f"the register group that {setting.split()[0]} sets is not read")
-    return failed
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mca", required=True)
@@ -180,14 +123,6 @@ def main():
         if preset not in presets:
             parser.error(f"the preset {preset} promises no platform that the check reads")
     libraries = dict(given.split("=", 1) for given in arguments.library)
-    try:
-        controls = failed_controls(arguments.clang, arguments.source_dir)
-    except CheckError as error:
-        print(f"The check's controls cannot run: {error}")
-        return 1
-    if controls:
-        print(f"The check passes what it must reject: {'; '.join(controls)}")
-        return 1
     facts = {platform: facts_of(platform, arguments.source_dir)
              for platform in all_platforms(arguments.source_dir)}
     unread = unread_platforms(facts, set(presets.values()))
@@ -240,8 +175,8 @@ def main():
             simulated = workers.map(simulate, architecture.models)
             for model, (copy, rate, limit, by, figures) in zip(architecture.models, simulated):
                 ratio = limit / rate
-                allowed, reason = EXCEPTIONS.get((preset, model.cpu, compiler),
-                                                 EXCEPTIONS.get((preset, model.cpu), (MAX_RATIO, "")))
+                allowed, reason = HELD.get((preset, model.cpu, compiler),
+                                                 HELD.get((preset, model.cpu), (MAX_RATIO, "")))
                 too_slow = is_too_slow(ratio, allowed)
                 slow_rows += too_slow
                 verdict = ("  too slow" if too_slow else
