@@ -228,10 +228,23 @@ if(NOT WIN32)
       set(expected_link static-pie)
     endif()
   endif()
-  add_test(NAME program.runtime_link
-           COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "PROGRAM=$<TARGET_FILE:power>"
-                   -D "EXPECTED=${expected_link}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
-                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/runtime-link.cmake")
+  function(power_add_runtime_link_test name program)
+    add_test(NAME ${name}
+             COMMAND "${CMAKE_COMMAND}" -D "READELF=${CMAKE_READELF}" -D "PROGRAM=$<TARGET_FILE:${program}>"
+                     -D "EXPECTED=${expected_link}" -D "PACKED=${POWER_PACKED_RELOCATIONS}"
+                     -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/runtime-link.cmake")
+  endfunction()
+  power_add_runtime_link_test(program.runtime_link power)
+  # A control, on x86, where the compiler has the check: a program linked
+  # as the program is, but with the compiler runtime's CPU model check.
+  if(power_architecture STREQUAL "x86")
+    add_executable(power_with_cpu_model_check controls/cpu_model_check.cpp)
+    target_link_options(power_with_cpu_model_check PRIVATE ${power_runtime_link_options})
+    add_dependencies(programs power_with_cpu_model_check)
+    power_add_runtime_link_test(program_control.runtime_link_cpu_model power_with_cpu_model_check)
+    set_tests_properties(program_control.runtime_link_cpu_model PROPERTIES PASS_REGULAR_EXPRESSION
+                         "links[\n ]+__cpu_(model|indicator_init),")
+  endif()
 endif()
 
 # A control: src/pow.cpp must not compile against the list of its copies in
