@@ -40,7 +40,7 @@ find_program(POWER_PYTHON python3)
 # configures it again.
 file(GLOB all_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/tests/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/arch/*/*.[ch]pp"
-     "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp"
+     "${PROJECT_SOURCE_DIR}/tests/support/*.[ch]pp" "${PROJECT_SOURCE_DIR}/tests/controls/*.[ch]pp"
      "${PROJECT_SOURCE_DIR}/src/arch/*/*.[ch]pp" "${PROJECT_SOURCE_DIR}/src/arch/*/*.inc"
      "${PROJECT_SOURCE_DIR}/bench/*.[ch]pp" "${PROJECT_SOURCE_DIR}/bench/controls/*.[ch]pp")
 
