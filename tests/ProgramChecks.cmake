@@ -175,8 +175,10 @@ if(POWER_EXPECTED_ARCHITECTURE)
   # The user's own flag for each option, and its opposite: the program
   # carries what they ask, whatever the project would give. A build of its
   # own for each row, with this compiler, where the program is linked
-  # statically here.
-  if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # statically here, and where this build has no flags of the user's: one
+  # that has them holds its own program to them.
+  if(POWER_RUNTIME_LINK MATCHES "^static" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND NOT CMAKE_CXX_FLAGS AND NOT CMAKE_EXE_LINKER_FLAGS)
     # Each row: its name, CXXFLAGS, LDFLAGS, the property, and whether the
     # program must carry it.
     set(rows

@@ -46,6 +46,7 @@ def preset_platforms(source_dir):
         environment = resolved(name, "environment")
         platform = re.sub(r"\$env\{(\w+)\}", lambda match: environment.get(match.group(1), ""),
                           variables.get("POWER_EXPECTED_ARCHITECTURE", ""))
-        if platform and not preset.get("hidden") and "CMAKE_CXX_CLANG_TIDY" not in variables:
+        static_checks = {"CMAKE_CXX_CLANG_TIDY", "CMAKE_CXX_CPPCHECK"} & variables.keys()
+        if platform and not preset.get("hidden") and not static_checks:
             platforms[name] = platform
     return platforms
