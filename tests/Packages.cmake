@@ -103,6 +103,16 @@ if(POWER_PACKAGE_TESTS)
       string(APPEND every_package ".*\\.rpm: -rw-rw-r--")
     endif()
     set_tests_properties(package_control.group_writable_file PROPERTIES PASS_REGULAR_EXPRESSION "${every_package}")
+    # And packages made without the build's own modes, under the mask of the
+    # package test, which leaves what is made group-writable: the archive and
+    # the Debian package must show their folders so (the RPM has none of its
+    # own), as they would not if the test's mask were lost.
+    set(staging_scripts ${CPACK_PRE_BUILD_SCRIPTS})
+    list(FILTER staging_scripts EXCLUDE REGEX "/package-modes\\.cmake$")
+    string(REPLACE ";" "\\;" staging_scripts "${staging_scripts}")
+    power_add_package_test(package_control.modes_of_the_mask -D "STAGING_SCRIPTS=${staging_scripts}")
+    set_tests_properties(package_control.modes_of_the_mask PROPERTIES PASS_REGULAR_EXPRESSION
+                         "\\.tar\\.gz: drwxrwxr-x.*\\.deb: drwxrwxr-x")
     # And an RPM package whose program reads as big-endian, which its
     # little-endian architecture must not name, or as a program of the
     # other width.
